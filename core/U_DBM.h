@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/AdoConnection.h"
+#include "platform/AnsiText.h"
+
+class SystemCalls;
+
+// The data module: the program's only door to local data. It opens the local database when created and keeps
+// the connection for the life of the process, and looks up keys in the two configuration files, reading the
+// file again at every lookup.
+class TDBM {
+public:
+    explicit TDBM(SystemCalls& sys) : sys_(sys) {}
+
+    // Opens the database; throws with the provider's message when it cannot.
+    void DataModuleCreate();
+
+    // Section "OLEDB5" of <current directory>/Config.INI.
+    AnsiString ReadConfig(const std::string& key) const;
+    // Section "OLEDB5" of <current directory>/data/brevant.INI.
+    AnsiString ReadDealerInfo(const std::string& key) const;
+
+    AdoConnection ADOConnection1;
+
+private:
+    AnsiString Lookup(const char* relativePath, const std::string& key) const;
+
+    SystemCalls& sys_;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "info/ui_PartnerWindow.h"
+#include "platform/Form.h"
+
+// The layout both partner-recruitment windows share; they differ only in their texts and design size.
+class PartnerWindow : public Form {
+    Q_OBJECT
+public:
+    struct Texts {
+        QString caption, line1, line2, line3, line4, line5;
+        QSize designSize;
+    };
+
+    PartnerWindow(Services& services, const Texts& texts);
+
+    Ui::PartnerWindow ui;
+
+    void Button1Click();
+};

@@ -1,0 +1,141 @@
+#include "platform/AdoConnection.h"
+
+#include "platform/JetHeader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
+    return s;
+}
+
+std::string Trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
+
+std::string CannotOpen(const std::string& path) {
+    return "The Microsoft Jet database engine cannot open the file '" + path +
+           "'.  It is already opened exclusively by another user, or you need permission to view its data.";
+}
+
+// Another process holding a write lock on the file has it open exclusively.
+bool LockedExclusively(int fd) {
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES);
+}
+
+bool PasswordMatches(const jet::Header& header, const AnsiString& given) {
+    if (header.format == jet::Format::Jet3) {
+        return header.jet3Password.empty() || header.jet3Password == given;
+    }
+    return header.jet4Password.empty() || header.jet4Password == ansi::ToWide(given).toStdU16String();
+}
+
+} // namespace
+
+ConnectionString::ConnectionString(const AnsiString& text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const auto eq = text.find('=', pos);
+        if (eq == std::string::npos) {
+            break;
+        }
+        const std::string key = Lower(Trim(text.substr(pos, eq - pos)));
+        size_t valueStart = text.find_first_not_of(" \t", eq + 1);
+        std::string value;
+        if (valueStart != std::string::npos && (text[valueStart] == '"' || text[valueStart] == '\'')) {
+            const auto close = text.find(text[valueStart], valueStart + 1);
+            value = text.substr(valueStart + 1, close == std::string::npos ? std::string::npos : close - valueStart - 1);
+            pos = close == std::string::npos ? text.size() : text.find(';', close);
+        } else {
+            const auto semi = text.find(';', eq + 1);
+            value = Trim(text.substr(eq + 1, semi == std::string::npos ? std::string::npos : semi - eq - 1));
+            pos = semi;
+        }
+        if (!key.empty() && !values_.count(key)) {
+            values_[key] = value;
+        }
+        if (pos == std::string::npos) {
+            break;
+        }
+        ++pos;
+    }
+}
+
+AnsiString ConnectionString::Value(const std::string& key) const {
+    const auto it = values_.find(Lower(key));
+    return it == values_.end() ? AnsiString() : it->second;
+}
+
+AdoConnection::~AdoConnection() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void AdoConnection::Open() {
+    if (Connected()) {
+        return;
+    }
+    const ConnectionString cs(connectionString_);
+    if (Lower(cs.Value("Provider")) != "microsoft.jet.oledb.4.0") {
+        Fail("Provider cannot be found. It may not be properly installed.");
+    }
+    const std::string path = cs.Value("Data Source");
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+        Fail("Could not find file '" + path + "'.");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Fail("'" + path + "' is not a valid path.  Make sure that the path name is spelled correctly and that you "
+                          "are connected to the server on which the file resides.");
+    }
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        Fail(CannotOpen(path));
+    }
+    std::vector<std::uint8_t> page(jet::kJet4PageSize);
+    size_t got = 0;
+    while (got < page.size()) {
+        const ssize_t n = ::pread(fd, page.data() + got, page.size() - got, static_cast<off_t>(got));
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    page.resize(got);
+    const auto header = jet::ParseHeader(page);
+    if (!header) {
+        ::close(fd);
+        Fail("Unrecognized database format '" + path + "'.");
+    }
+    if (LockedExclusively(fd)) {
+        ::close(fd);
+        Fail(CannotOpen(path));
+    }
+    if (!PasswordMatches(*header, cs.Value("Jet OLEDB:Database Password"))) {
+        ::close(fd);
+        Fail("Not a valid password.");
+    }
+    fd_ = fd;
+}

@@ -1,0 +1,76 @@
+#include "platform/AnsiText.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace {
+
+// One iconv conversion of a whole buffer; on a sequence the target cannot hold (or the source does not contain
+// validly) it writes '?' and skips `skipOnError(input)` source bytes, so the conversion never stops early.
+template <typename SkipFn>
+std::string Convert(const char* to, const char* from, const std::string& input, SkipFn skipOnError) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error("iconv cannot convert between GBK and UTF-8");
+    }
+    std::string out;
+    out.reserve(input.size() * 2);
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<size_t>(outPtr - buffer));
+        if (rc != static_cast<size_t>(-1)) {
+            break;
+        }
+        if (errno == E2BIG) {
+            continue;
+        }
+        // EILSEQ or EINVAL (a sequence cut off at the end): replace and go on.
+        out.push_back('?');
+        const size_t skip = std::min(inLeft, skipOnError(reinterpret_cast<const unsigned char*>(in), inLeft));
+        in += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return out;
+}
+
+size_t Utf8SequenceLength(const unsigned char* p, size_t left) {
+    size_t len = 1;
+    if (p[0] >= 0xF0) {
+        len = 4;
+    } else if (p[0] >= 0xE0) {
+        len = 3;
+    } else if (p[0] >= 0xC0) {
+        len = 2;
+    }
+    return std::min(len, left);
+}
+
+size_t GbkSequenceLength(const unsigned char* p, size_t left) {
+    // A lead byte followed by a byte that cannot trail is dropped alone, so the next character survives.
+    if (ansi::IsLeadByte(p[0]) && left >= 2 && p[1] >= 0x40 && p[1] != 0x7F && p[1] != 0xFF) {
+        return 2;
+    }
+    return 1;
+}
+
+} // namespace
+
+namespace ansi {
+
+AnsiString FromUtf8(const std::string& text) { return Convert("GBK", "UTF-8", text, Utf8SequenceLength); }
+
+AnsiString FromWide(const QString& text) { return FromUtf8(text.toStdString()); }
+
+QString ToWide(const AnsiString& text) {
+    return QString::fromStdString(Convert("UTF-8", "GBK", text, GbkSequenceLength));
+}
+
+} // namespace ansi

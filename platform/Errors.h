@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+class Dialogs;
+
+// The silent kind of failure: it ends a handler and shows nothing.
+class SilentAbort final : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+// The text the error box shows for an exception message: a period is added when the last character sorts
+// above "." (a letter, a digit, a colon, a CJK character), so messages that end in one are not doubled.
+QString ErrorBoxText(const QString& message);
+
+// Every event handler runs through here: an exception that leaves it is shown in the error box and the
+// program goes on; nothing ever crosses into Qt's event loop.
+void RunGuarded(Dialogs& dialogs, const std::function<void()>& handler) noexcept;

@@ -1,0 +1,59 @@
+#include "platform/Form.h"
+
+#include <QCloseEvent>
+
+Form::Form(Services& services, QWidget* parent) : QMainWindow(parent), services_(services) {}
+
+void Form::Show() {
+    if (visible_) {
+        raise();
+        activateWindow();
+        return;
+    }
+    visible_ = true;
+    if (position_ == Position::MainFormCentre && services_.mainForm && services_.mainForm != this) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(services_.mainForm->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    Guarded([this] { FormShow(); });
+    // The show handler may have hidden or closed the window again.
+    if (visible_) {
+        QMainWindow::show();
+    }
+}
+
+void Form::Hide() {
+    if (!visible_) {
+        return;
+    }
+    visible_ = false;
+    QMainWindow::hide();
+    Guarded([this] { FormHide(); });
+}
+
+void Form::Close() {
+    if (isMainForm_) {
+        // Closing the main window ends the process inside FormClose; failures reach the caller, as they would
+        // from any other call. The window counts as closed from here on, so a show handler that closed it
+        // does not show it afterwards.
+        visible_ = false;
+        FormClose();
+        QMainWindow::hide();
+        return;
+    }
+    Hide();
+}
+
+void Form::SetSystemMenuOnly() {
+    setWindowFlags((windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::Window | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+void Form::SetStayOnTop() { setWindowFlag(Qt::WindowStaysOnTopHint, true); }
+
+void Form::closeEvent(QCloseEvent* event) {
+    // Whatever closed the window (its close button, the window menu), it goes through Close().
+    event->ignore();
+    Guarded([this] { Close(); });
+}

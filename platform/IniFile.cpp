@@ -1,0 +1,104 @@
+#include "platform/IniFile.h"
+
+#include <QString>
+#include <algorithm>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::string_view kBlank = " \t";
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(kBlank);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = s.find_last_not_of(kBlank);
+    return s.substr(first, last - first + 1);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+std::string_view Unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        return v.substr(1, v.size() - 2);
+    }
+    return v;
+}
+
+// Files that say by their byte-order mark that they are Unicode are read as text in that encoding and handed
+// on in the ANSI code page, as the ANSI lookup does for UTF-16 files; a UTF-8 mark is honoured the same way so
+// that a file saved by a modern editor does not lose its first section.
+std::string ToAnsiContent(std::string raw) {
+    if (raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        return ansi::FromUtf8(raw.substr(3));
+    }
+    if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) {
+        const auto units = (raw.size() - 2) / 2;
+        return ansi::FromWide(QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.data() + 2),
+                                                 static_cast<qsizetype>(units)));
+    }
+    return raw;
+}
+
+} // namespace
+
+AnsiString IniFile::Lookup(std::string_view content, std::string_view section, std::string_view key,
+                           const AnsiString& fallback) {
+    bool inSection = false;
+    bool sectionSeen = false;
+    size_t pos = 0;
+    while (pos < content.size()) {
+        auto end = content.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            end = content.size();
+        }
+        const auto line = Trim(content.substr(pos, end - pos));
+        pos = end + 1;
+        if (line.empty() || line.front() == ';') {
+            continue;
+        }
+        if (line.front() == '[') {
+            if (sectionSeen && inSection) {
+                break; // only the first section of that name counts
+            }
+            const auto close = line.find(']');
+            const auto name = Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
+            inSection = EqualsNoCase(name, section);
+            sectionSeen = sectionSeen || inSection;
+            continue;
+        }
+        if (!inSection) {
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos || !EqualsNoCase(Trim(line.substr(0, eq)), key)) {
+            continue;
+        }
+        const auto value = Unquote(Trim(line.substr(eq + 1)));
+        return AnsiString(value.substr(0, std::min(value.size(), kMaxValueBytes)));
+    }
+    return fallback.substr(0, std::min(fallback.size(), kMaxValueBytes));
+}
+
+AnsiString IniFile::ReadString(const std::string& section, const std::string& key, const AnsiString& fallback) const {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return fallback;
+    }
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        return fallback;
+    }
+    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return fallback;
+    }
+    return Lookup(ToAnsiContent(std::move(raw)), section, key, fallback);
+}

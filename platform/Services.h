@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/HttpClient.h"
+
+class Dialogs;
+class SystemCalls;
+class Form;
+
+// What every window reaches the platform through.
+struct Services {
+    SystemCalls& sys;
+    Dialogs& dialogs;
+    // The application's main window (the first created); windows centred on it look here.
+    Form* mainForm = nullptr;
+    // Makes the HTTP client of a window.
+    HttpClientFactory makeHttpClient;
+};

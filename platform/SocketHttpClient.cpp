@@ -1,0 +1,299 @@
+#include "platform/SocketHttpClient.h"
+
+#include "platform/HttpResponse.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kConnectSliceMs = 125;
+constexpr int kReadSliceMs = 250;
+
+// Failures carry the words the user sees in the error box: a socket error number in the style the system's
+// own socket library reports, and its meaning.
+[[noreturn]] void SocketError(int err) {
+    struct Known {
+        int err;
+        int code;
+        const char* text;
+    };
+    static constexpr Known kKnown[] = {
+        {ECONNREFUSED, 10061, "Connection refused."}, {ECONNRESET, 10054, "Connection reset by peer."},
+        {ETIMEDOUT, 10060, "Connection timed out."},  {EHOSTUNREACH, 10065, "No route to host."},
+        {ENETUNREACH, 10051, "Network is unreachable."}, {EPIPE, 10054, "Connection reset by peer."},
+    };
+    for (const auto& k : kKnown) {
+        if (k.err == err) {
+            throw std::runtime_error("Socket Error # " + std::to_string(k.code) + "\r\n" + k.text);
+        }
+    }
+    throw std::runtime_error("Socket Error # " + std::to_string(err) + "\r\n" + std::strerror(err));
+}
+
+class BusyGuard {
+public:
+    explicit BusyGuard(bool& busy) : busy_(busy) {
+        if (busy_) {
+            throw std::runtime_error("The HTTP client is still busy with another request");
+        }
+        busy_ = true;
+    }
+    ~BusyGuard() { busy_ = false; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    bool& busy_;
+};
+
+} // namespace
+
+SocketHttpClient::SocketHttpClient() {
+    pumpEvents = [] {
+        // Only the GUI thread has an event loop to keep alive.
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            QCoreApplication::processEvents();
+        }
+    };
+}
+
+SocketHttpClient::~SocketHttpClient() { Disconnect(); }
+
+SocketHttpClient::Target SocketHttpClient::ParseUrl(const std::string& url) {
+    const std::string scheme = "http://";
+    if (url.compare(0, scheme.size(), scheme) != 0) {
+        throw std::runtime_error("Unsupported address: " + url);
+    }
+    const auto slash = url.find('/', scheme.size());
+    const std::string authority = url.substr(scheme.size(), slash == std::string::npos ? std::string::npos : slash - scheme.size());
+    Target t;
+    t.path = slash == std::string::npos ? "/" : url.substr(slash);
+    const auto colon = authority.rfind(':');
+    if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
+        const std::string port = authority.substr(colon + 1);
+        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(port) == 0 || std::stoi(port) > 65535) {
+            throw std::runtime_error("Invalid port in address: " + url);
+        }
+        t.port = std::stoi(port);
+        t.host = authority.substr(0, colon);
+    } else {
+        t.host = authority;
+    }
+    if (t.host.size() > 2 && t.host.front() == '[' && t.host.back() == ']') {
+        t.host = t.host.substr(1, t.host.size() - 2);
+    }
+    if (t.host.empty()) {
+        throw std::runtime_error("No host in address: " + url);
+    }
+    return t;
+}
+
+std::string SocketHttpClient::BuildRequest(const std::string& path, const std::string& hostHeader,
+                                           const std::string& cookies) {
+    std::string request = "GET " + path + " HTTP/1.1\r\n";
+    request += "Content-Type: text/html\r\n";
+    request += "Host: " + hostHeader + "\r\n";
+    request += "Accept: text/html, */*\r\n";
+    request += "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n";
+    if (!cookies.empty()) {
+        request += "Cookie: " + cookies + "\r\n";
+    }
+    request += "\r\n";
+    return request;
+}
+
+void SocketHttpClient::Disconnect() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+void SocketHttpClient::Connect(const Target& target) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(target.host.c_str(), std::to_string(target.port).c_str(), &hints, &found) != 0 || !found) {
+        throw std::runtime_error("Socket Error # 11001\r\nHost not found.");
+    }
+    std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, ::freeaddrinfo);
+    const auto deadline = std::chrono::steady_clock::now() + connectTimeout;
+    int lastError = ECONNREFUSED;
+    for (addrinfo* ai = found; ai; ai = ai->ai_next) {
+        const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+        if (fd < 0) {
+            lastError = errno;
+            continue;
+        }
+        if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0) {
+            fd_ = fd;
+            return;
+        }
+        if (errno != EINPROGRESS) {
+            lastError = errno;
+            ::close(fd);
+            continue;
+        }
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                ::close(fd);
+                throw std::runtime_error("Connect timed out.");
+            }
+            pollfd p{fd, POLLOUT, 0};
+            const int rc = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), kConnectSliceMs)));
+            if (rc > 0) {
+                int err = 0;
+                socklen_t len = sizeof err;
+                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+                if (err == 0) {
+                    fd_ = fd;
+                    return;
+                }
+                lastError = err;
+                ::close(fd);
+                break;
+            }
+            if (rc < 0 && errno != EINTR) {
+                lastError = errno;
+                ::close(fd);
+                break;
+            }
+            pumpEvents();
+        }
+    }
+    SocketError(lastError);
+}
+
+void SocketHttpClient::SendAll(const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd p{fd_, POLLOUT, 0};
+            ::poll(&p, 1, kReadSliceMs);
+            pumpEvents();
+            continue;
+        }
+        SocketError(errno);
+    }
+}
+
+size_t SocketHttpClient::Receive(char* buffer, size_t size) {
+    for (;;) {
+        const ssize_t n = ::recv(fd_, buffer, size, 0);
+        if (n >= 0) {
+            return static_cast<size_t>(n);
+        }
+        if (errno != EAGAIN && errno != EINTR) {
+            SocketError(errno);
+        }
+        // No answer yet: wait a slice, let the application breathe, and wait again; reading has no limit.
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, kReadSliceMs) == 0) {
+            pumpEvents();
+        }
+    }
+}
+
+std::string SocketHttpClient::CookieLine() const {
+    std::string line;
+    for (const auto& name : cookieOrder_) {
+        if (!line.empty()) {
+            line += "; ";
+        }
+        line += name + "=" + cookies_.at(name);
+    }
+    return line;
+}
+
+void SocketHttpClient::KeepCookies(const std::multimap<std::string, std::string>& headers) {
+    const auto [first, last] = headers.equal_range("set-cookie");
+    for (auto it = first; it != last; ++it) {
+        const std::string pair = it->second.substr(0, it->second.find(';'));
+        const auto eq = pair.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            continue;
+        }
+        const std::string name = pair.substr(0, eq);
+        if (!cookies_.count(name)) {
+            cookieOrder_.push_back(name);
+        }
+        cookies_[name] = pair.substr(eq + 1);
+    }
+}
+
+std::string SocketHttpClient::Exchange(const Target& target, const std::string& request, bool& retryable) {
+    retryable = false;
+    const bool reused = fd_ >= 0;
+    if (!reused) {
+        Connect(target);
+    }
+    HttpResponseReader reader([this](char* b, size_t n) { return Receive(b, n); },
+                              {[this](std::int64_t total) {
+                                   if (OnWorkBegin) {
+                                       OnWorkBegin(total);
+                                   }
+                               },
+                               [this](std::int64_t count) {
+                                   if (OnWork) {
+                                       OnWork(count);
+                                   }
+                               }});
+    HttpResponse response;
+    try {
+        SendAll(request);
+        response = reader.Read();
+    } catch (const std::exception&) {
+        Disconnect();
+        // A kept-alive connection the server had already closed: nothing was lost, try once more afresh.
+        retryable = reused && reader.NothingReceived();
+        throw;
+    }
+    if (response.connectionClosed) {
+        Disconnect();
+    }
+    KeepCookies(response.headers);
+    if (response.status < 200 || response.status > 299 || response.HasHeader("location")) {
+        throw std::runtime_error(response.statusLine);
+    }
+    return std::move(response.body);
+}
+
+std::string SocketHttpClient::Get(const std::string& url) {
+    BusyGuard busy(busy_);
+    const Target target = ParseUrl(url);
+    if (fd_ >= 0 && (connectedHost_ != target.host || connectedPort_ != target.port)) {
+        Disconnect();
+    }
+    connectedHost_ = target.host;
+    connectedPort_ = target.port;
+    const std::string hostHeader = target.port == 80 ? target.host : target.host + ":" + std::to_string(target.port);
+    bool retryable = false;
+    try {
+        return Exchange(target, BuildRequest(target.path, hostHeader, CookieLine()), retryable);
+    } catch (const std::exception&) {
+        if (!retryable) {
+            throw;
+        }
+    }
+    return Exchange(target, BuildRequest(target.path, hostHeader, CookieLine()), retryable);
+}

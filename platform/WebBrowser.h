@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class WebBrowser;
+
+// The engine behind a browser pane. The pane decides about navigations; the backend loads and reports.
+class WebBrowserBackend {
+public:
+    virtual ~WebBrowserBackend() = default;
+    virtual QWidget* View() = 0;
+    // Loads an address the pane has already let through BeforeNavigate2.
+    virtual void Load(const QUrl& url) = 0;
+    // Whether the current document has a body object (known from the moment DocumentComplete is raised).
+    virtual bool HasBody() const = 0;
+    // Sets the body's `scroll` property; the visible effect of "no" is a page without scroll bars.
+    virtual void SetBodyScroll(const QString& value) = 0;
+};
+
+// A browser pane, the stand-in for the system browser control:
+//  - Navigate() of a program-requested address raises BeforeNavigate2 before it returns;
+//  - navigations the page starts (links, forms, script, frames) raise it from the engine;
+//  - a cancelled navigation never reaches the server; DocumentComplete follows each finished load.
+// Addresses cross the boundary in the ANSI code page: non-ASCII characters of an address handed to the pane go
+// out percent-encoded in GBK, and non-ASCII escapes of an address the pane reports are decoded (UTF-8 where
+// they are valid UTF-8, else GBK).
+class WebBrowser : public QWidget {
+    Q_OBJECT
+public:
+    using BackendFactory = std::function<std::unique_ptr<WebBrowserBackend>(WebBrowser&)>;
+
+    explicit WebBrowser(QWidget* parent = nullptr);
+    ~WebBrowser() override;
+
+    // The backend every pane gets; set once at start-up (the real engine) or by a test (the fake).
+    static void SetBackendFactory(BackendFactory factory);
+
+    // Throws std::runtime_error when the address cannot be navigated to.
+    void Navigate(const QString& address);
+    // The pane's current document: present once a load has completed.
+    bool HasDocument() const { return hasDocument_; }
+    // Document.Body.Scroll := value. Throws when there is no document or it has no body.
+    void SetBodyScroll(const QString& value);
+    QString LocationURL() const { return location_; }
+    // The backend, created on first use so that panes of hidden windows cost nothing until they load.
+    WebBrowserBackend& Backend();
+
+    // For backends: the engine asks whether a navigation the page started may go ahead.
+    bool EngineNavigationRequest(const QUrl& url);
+    // For backends: a load ended.
+    void EngineLoadFinished(const QUrl& url, bool ok);
+
+    // The address as handed to the engine, and as reported back to handlers.
+    static QUrl EncodeAddress(const QString& address);
+    static QString ReportedAddress(const QUrl& url);
+
+Q_SIGNALS:
+    void BeforeNavigate2(const QString& url, bool* cancel);
+    void DocumentComplete(const QString& url);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::unique_ptr<WebBrowserBackend> backend_;
+    bool hasDocument_ = false;
+    QString location_;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+// Settings the engine reads once, before the application object exists: its sandbox cannot run as root, and
+// without a usable GPU (a virtual display) it renders in software.
+void PrepareBrowserEngine();
+
+// Makes every browser pane use the real engine.
+void UseBrowserEngine();

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Demo question-bank and version server for the training client.
+
+Serves the question-bank pages under /tiku/ GBK-encoded, reads query strings as GBK, keeps a login in a session
+cookie, and answers the version query /sikao/down/pro/zarnik.asp. Binds 127.0.0.1 only. Every request line is
+logged (to stderr and, with --log, to a file) as the raw bytes received, so tests can check what arrived.
+"""
+
+import argparse
+import html
+import http.server
+import os
+import secrets
+import sys
+import urllib.parse
+
+GBK = "gbk"
+SESSIONS = {}
+
+SUBJECTS = ["刑法", "民法", "行政法", "刑事诉讼法", "民事诉讼法", "商法", "经济法", "国际法", "法理学", "宪法"]
+QUESTIONS = {
+    1: ("根据我国刑法规定，下列哪一项属于故意犯罪？", ["过失致人死亡", "盗窃他人财物", "交通肇事", "重大责任事故"], "B"),
+    2: ("下列关于民事法律行为的说法，正确的是？", ["无民事行为能力人可独立实施", "意思表示真实是有效要件",
+                                              "口头形式一律无效", "附条件的行为自始无效"], "B"),
+    3: ("行政复议的申请期限一般为知道具体行政行为之日起多少日内？", ["15日", "30日", "60日", "90日"], "C"),
+}
+
+
+def page(title, body, extra_head=""):
+    return ("<!DOCTYPE html><html><head><meta charset=\"gbk\"><title>%s</title>%s"
+            "<style>body{font-family:'WenQuanYi Zen Hei',sans-serif;margin:8px;background:#f7fafd;color:#223}"
+            "a{color:#1d4f91}</style></head><body>%s</body></html>" % (html.escape(title), extra_head, body))
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "ZarnikDemo/1.0"
+
+    # --- plumbing -------------------------------------------------------------------------------------------
+    def log_request_line(self):
+        line = self.raw_requestline.rstrip(b"\r\n").decode("latin-1")
+        sys.stderr.write(line + "\n")
+        if self.server.log_path:
+            with open(self.server.log_path, "a", encoding="latin-1") as f:
+                f.write(line + "\n")
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def query(self):
+        q = urllib.parse.urlsplit(self.path).query
+        return {k: v[0] for k, v in urllib.parse.parse_qs(q, keep_blank_values=True, encoding=GBK,
+                                                            errors="replace").items()}
+
+    def session(self):
+        cookie = self.headers.get("Cookie", "")
+        for part in cookie.split(";"):
+            name, _, value = part.strip().partition("=")
+            if name == "ZARNIKSESSION" and value in SESSIONS:
+                return SESSIONS[value]
+        return None
+
+    def send(self, status, body, content_type="text/html; charset=gbk", headers=()):
+        data = body.encode(GBK) if isinstance(body, str) else body
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Cache-Control", "no-store")
+        for name, value in headers:
+            self.send_header(name, value)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(data)
+
+    def do_HEAD(self):
+        self.do_GET()
+
+    def do_GET(self):
+        self.log_request_line()
+        self.route()
+
+    def do_POST(self):
+        self.log_request_line()
+        length = int(self.headers.get("Content-Length") or 0)
+        self.form = urllib.parse.parse_qs(self.rfile.read(length).decode("latin-1"), encoding=GBK)
+        self.route()
+
+    def route(self):
+        path = urllib.parse.urlsplit(self.path).path
+        routes = {
+            "/tiku/soft_up.asp": self.soft_up,
+            "/tiku/soft_left.asp": self.soft_left,
+            "/tiku/soft_MyUser.asp": self.soft_myuser,
+            "/tiku/soft_list.asp": self.soft_list,
+            "/tiku/soft_question.asp": self.soft_question,
+            "/tiku/soft_Login.asp": self.soft_login,
+            "/tiku/soft_scrj.asp": self.soft_scrj,
+            "/tiku/frameset.asp": self.frameset,
+            "/sikao/down/pro/zarnik.asp": self.version,
+            "/favicon.ico": lambda: self.send(404, "", "text/plain"),
+        }
+        handler = routes.get(path)
+        if handler is None:
+            self.send(404, page("未找到", "<p>页面不存在：%s</p>" % html.escape(path)))
+            return
+        handler()
+
+    # --- pages ----------------------------------------------------------------------------------------------
+    def pane_query(self):
+        q = self.query()
+        return urllib.parse.urlencode({"kaoshi": q.get("kaoshi", ""), "ksbh": q.get("ksbh", ""),
+                                       "HZSID": q.get("HZSID", "")}, encoding=GBK)
+
+    def soft_up(self):
+        user = self.session()
+        who = "考生：%s" % html.escape(user) if user else "未登录"
+        qs = self.pane_query()
+        body = ("<div style='display:flex;align-items:center;height:60px;gap:18px;font-size:15px'>"
+                "<b style='font-size:22px;color:#1d4f91'>%s 在线题库</b>"
+                "<a id='home' href='soft_MyUser.asp?%s'>首页</a>"
+                "<a id='daily' href='soft_question.asp?id=1'>每日一练</a>"
+                "<a id='exams' href='soft_list.asp?km=0'>历年真题</a>"
+                "<span id='who' style='margin-left:auto'>%s</span></div>"
+                "<div style='height:400px'></div>") % (html.escape(self.query().get("kaoshi", "")), qs, who)
+        self.send(200, page("题库导航", body))
+
+    def soft_left(self):
+        items = "".join("<li><a id='km%d' href='soft_list.asp?km=%d'>%s</a></li>" % (i, i, s)
+                        for i, s in enumerate(SUBJECTS))
+        body = "<h4>科目分类</h4><ul style='padding-left:16px;line-height:1.9'>%s</ul>" \
+               "<div style='height:900px'></div>" % items
+        self.send(200, page("科目分类", body))
+
+    def soft_myuser(self):
+        q = self.query()
+        user = self.session()
+        body = ("<h2 id='title'>欢迎使用 %s 训练题库</h2><p>考试编号：<span id='ksbh'>%s</span>，合作编号：%s</p>"
+                "<p id='login'>%s</p><p><a id='first' href='soft_question.asp?id=1'>开始做题</a></p>") % (
+            html.escape(q.get("kaoshi", "")), html.escape(q.get("ksbh", "")), html.escape(q.get("HZSID", "")),
+            "已登录：" + html.escape(user) if user else "尚未登录")
+        self.send(200, page("我的题库", body))
+
+    def soft_list(self):
+        km = int(self.query().get("km", "0") or 0) % len(SUBJECTS)
+        items = "".join("<li><a id='q%d' href='soft_question.asp?id=%d'>第%d题 %s</a></li>" % (i, i, i, t[0][:12])
+                        for i, t in QUESTIONS.items())
+        self.send(200, page(SUBJECTS[km], "<h3 id='subject'>%s</h3><ol>%s</ol>" % (SUBJECTS[km], items)))
+
+    def soft_question(self):
+        qid = int(self.query().get("id", "1") or 1)
+        text, options, answer = QUESTIONS.get(qid, QUESTIONS[1])
+        opts = "".join("<li>%s. %s</li>" % ("ABCD"[i], o) for i, o in enumerate(options))
+        nxt = qid % len(QUESTIONS) + 1
+        body = ("<h3 id='question'>第%d题</h3><p>%s</p><ol style='list-style:none'>%s</ol>"
+                "<details><summary>查看答案</summary>答案：%s</details>"
+                "<p><a id='next' href='soft_question.asp?id=%d'>下一题</a></p>") % (qid, text, opts, answer, nxt)
+        self.send(200, page("第%d题" % qid, body))
+
+    def soft_login(self):
+        if self.command == "POST":
+            user = (self.form.get("user") or [""])[0]
+            password = (self.form.get("password") or [""])[0]
+            if user and password == "demo":
+                token = secrets.token_hex(16)
+                SESSIONS[token] = user
+                # The page tells the client by navigating to an address that carries the login marker.
+                marker = "soft_ok.asp?wel登录come&sj=1"
+                body = ("<p id='done'>登录成功，正在进入题库……</p>"
+                        "<script>setTimeout(function(){location.href=%r;},100);</script>") % marker
+                self.send(200, page("登录成功", body),
+                          headers=[("Set-Cookie", "ZARNIKSESSION=%s; Path=/; HttpOnly" % token)])
+                return
+            error = "<p id='error' style='color:#b00'>用户名或密码错误（演示密码：demo）</p>"
+        else:
+            error = ""
+        body = ("<h3>考生登录</h3>%s<form id='login' method='post' action='soft_Login.asp'>"
+                "<p>用户名 <input name='user' id='user' value='考生'></p>"
+                "<p>密　码 <input name='password' id='password' type='password'></p>"
+                "<p><button id='submit' type='submit'>登录</button></p></form>") % error
+        self.send(200, page("考生登录", body))
+
+    def soft_scrj(self):
+        exams = [("12", "民法"), ("15", "刑法"), ("21", "行政法")]
+        items = "".join("<li><a id='exam%s' href='go.asp?ksbh=%s&kaoshi=%s&end'>%s（编号 %s）</a></li>" % (n, n, name, name, n)
+                        for n, name in exams)
+        self.send(200, page("组卷考试", "<h4>请选择考试</h4><ul>%s</ul>" % items))
+
+    def frameset(self):
+        qs = self.pane_query()
+        body = ("<!DOCTYPE html><html><head><meta charset='gbk'><title>题库</title></head>"
+                "<frameset rows='81,*'><frame src='soft_up.asp?%s'>"
+                "<frameset cols='136,*'><frame src='soft_left.asp?%s'><frame src='soft_MyUser.asp?%s'>"
+                "</frameset></frameset></html>") % (qs, qs, qs)
+        self.send(200, body)
+
+    def version(self):
+        answer = self.server.version
+        if self.server.version_file and os.path.exists(self.server.version_file):
+            with open(self.server.version_file, "rb") as f:
+                answer = f.read()
+        self.send(self.server.version_status, answer, "text/html")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--port", type=int, default=8580, help="port on 127.0.0.1 (0: any free port)")
+    parser.add_argument("--version", default="1.0.0", help="the version text the version page answers")
+    parser.add_argument("--version-file", help="a file whose bytes, when it exists, the version page answers")
+    parser.add_argument("--version-status", type=int, default=200, help="the status of the version page")
+    parser.add_argument("--log", help="append every request line to this file")
+    parser.add_argument("--port-file", help="write the port here once listening")
+    args = parser.parse_args()
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server.daemon_threads = True
+    server.version = args.version.encode(GBK)
+    server.version_file = args.version_file
+    server.version_status = args.version_status
+    server.log_path = args.log
+    port = server.server_address[1]
+    if args.port_file:
+        with open(args.port_file + ".tmp", "w") as f:
+            f.write(str(port))
+        os.replace(args.port_file + ".tmp", args.port_file)
+    sys.stderr.write("demo server on http://127.0.0.1:%d/\n" % port)
+    sys.stderr.flush()
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()

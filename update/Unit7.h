@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/Windows.h"
+#include "platform/Form.h"
+#include "platform/HttpClient.h"
+#include "update/ui_Unit7.h"
+
+// The update window: the same version comparison as the automatic check, on demand, with a progress bar.
+class TForm7 final : public Form {
+    Q_OBJECT
+public:
+    TForm7(Services& services, Windows& windows);
+
+    Ui::TForm7 ui;
+    HttpClient& IdHTTP1() { return *IdHTTP1_; }
+
+protected:
+    void FormShow() override;
+
+private:
+    void Button1Click();
+    void IdHTTP1WorkBegin(std::int64_t expectedTotal);
+    void IdHTTP1Work(std::int64_t count);
+
+    Windows& windows_;
+    std::unique_ptr<HttpClient> IdHTTP1_;
+};
