@@ -12,9 +12,10 @@ void Form::Show() {
     }
     visible_ = true;
     if (position_ == Position::MainFormCentre && services_.mainForm && services_.mainForm != this) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(services_.mainForm->frameGeometry().center());
-        move(frame.topLeft());
+        // Before the first showing the frame is not known yet, so the client areas are centred.
+        QRect area = geometry();
+        area.moveCenter(services_.mainForm->geometry().center());
+        setGeometry(area);
     }
     Guarded([this] { FormShow(); });
     // The show handler may have hidden or closed the window again.

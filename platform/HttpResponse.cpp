@@ -82,17 +82,30 @@ std::string HttpResponseReader::ReadLine() {
     }
 }
 
-void HttpResponseReader::ReadExactly(std::string& out, std::uint64_t count, std::int64_t& runningTotal) {
-    while (count > 0) {
+// Takes up to `count` bytes into `out`, in one block; returns how many arrived before the stream ended.
+size_t HttpResponseReader::TakeBlock(std::string& out, size_t count) {
+    size_t taken = 0;
+    while (taken < count) {
         if (begin_ == end_ && Fill() == 0) {
-            Malformed("Connection Closed Gracefully.");
+            break;
         }
-        // Progress is told per block of at most kBlockSize bytes.
-        const size_t take = static_cast<size_t>(std::min<std::uint64_t>({count, end_ - begin_, kBlockSize}));
+        const size_t take = std::min(count - taken, end_ - begin_);
         out.append(buffer_.data() + begin_, take);
         begin_ += take;
-        count -= take;
-        runningTotal += static_cast<std::int64_t>(take);
+        taken += take;
+    }
+    return taken;
+}
+
+void HttpResponseReader::ReadExactly(std::string& out, std::uint64_t count, std::int64_t& runningTotal) {
+    // Progress is told per block of at most kBlockSize bytes.
+    while (count > 0) {
+        const size_t block = static_cast<size_t>(std::min<std::uint64_t>(count, kBlockSize));
+        if (TakeBlock(out, block) < block) {
+            Malformed("Connection Closed Gracefully.");
+        }
+        count -= block;
+        runningTotal += static_cast<std::int64_t>(block);
         if (progress_.work) {
             progress_.work(runningTotal);
         }
@@ -101,21 +114,11 @@ void HttpResponseReader::ReadExactly(std::string& out, std::uint64_t count, std:
 
 void HttpResponseReader::ReadToEnd(std::string& out) {
     std::int64_t total = 0;
-    size_t sinceReport = 0;
-    for (;;) {
-        if (begin_ == end_ && Fill() == 0) {
-            return; // the tail after the last full block is not reported
-        }
-        const size_t take = std::min(end_ - begin_, kBlockSize - sinceReport);
-        out.append(buffer_.data() + begin_, take);
-        begin_ += take;
-        total += static_cast<std::int64_t>(take);
-        sinceReport += take;
-        if (sinceReport == kBlockSize) {
-            sinceReport = 0;
-            if (progress_.work) {
-                progress_.work(total);
-            }
+    // The tail after the last full block is not reported.
+    while (TakeBlock(out, kBlockSize) == kBlockSize) {
+        total += static_cast<std::int64_t>(kBlockSize);
+        if (progress_.work) {
+            progress_.work(total);
         }
     }
 }

@@ -43,6 +43,7 @@ public:
 
 private:
     std::string ReadLine();
+    size_t TakeBlock(std::string& out, size_t count);
     void ReadExactly(std::string& out, std::uint64_t count, std::int64_t& runningTotal);
     void ReadToEnd(std::string& out);
     void ReadChunked(HttpResponse& response);

@@ -1,0 +1,75 @@
+#include "tests/support/Fakes.h"
+
+#include <QWidget>
+#include <stdexcept>
+
+void RecordingSystemCalls::AnimateHideToCentre(QWidget& window, int milliseconds) {
+    if (!window.isVisible()) {
+        return;
+    }
+    log_.Add(QStringLiteral("animate %1 %2").arg(window.objectName()).arg(milliseconds));
+    window.hide();
+}
+
+void RecordingSystemCalls::ExitProcess(int code) {
+    ++exits;
+    log_.Add(QStringLiteral("exit %1").arg(code));
+    throw ProcessEnded{};
+}
+
+void RecordingDialogs::ShowMessage(const QString& text) {
+    log_.Add(QStringLiteral("message ") + text);
+    if (whileOpen) {
+        whileOpen();
+    }
+}
+
+void RecordingDialogs::ShowError(const QString& text) { log_.Add(QStringLiteral("error ") + text); }
+
+std::string FakeHttpClient::Get(const std::string& url) {
+    log_.Add(QStringLiteral("GET ") + QString::fromStdString(url));
+    if (duringRequest) {
+        duringRequest();
+    }
+    if (answers.empty()) {
+        throw std::runtime_error("Socket Error # 10061\r\nConnection refused.");
+    }
+    Answer answer = answers.front();
+    answers.pop_front();
+    if (!answer.ok) {
+        throw std::runtime_error(answer.text);
+    }
+    return answer.text;
+}
+
+FakeWebBackend::FakeWebBackend(WebBrowser& pane, EventLog& log) : pane_(pane), log_(log), view_(new QWidget(&pane)) {}
+
+void FakeWebBackend::Load(const QUrl& url) {
+    loads.push_back(url);
+    current = url;
+    log_.Add(Name() + QStringLiteral(" load ") + WebBrowser::ReportedAddress(url));
+}
+
+void FakeWebBackend::SetBodyScroll(const QString& value) {
+    bodyScroll = value;
+    log_.Add(Name() + QStringLiteral(" scroll ") + value);
+}
+
+QString FakeWebBackend::Name() const { return pane_.window()->objectName() + QLatin1Char('.') + pane_.objectName(); }
+
+bool FakeWebBackend::Click(const QString& address) {
+    const QUrl url = WebBrowser::EncodeAddress(address);
+    if (!pane_.EngineNavigationRequest(url)) {
+        return false;
+    }
+    Load(url);
+    return true;
+}
+
+void FakeWebBackend::Finish(bool ok) { pane_.EngineLoadFinished(current, ok); }
+
+void UseFakeBrowser(EventLog& log) {
+    WebBrowser::SetBackendFactory([&log](WebBrowser& pane) { return std::make_unique<FakeWebBackend>(pane, log); });
+}
+
+FakeWebBackend& FakeOf(WebBrowser& pane) { return dynamic_cast<FakeWebBackend&>(pane.Backend()); }

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/HttpClient.h"
+#include "platform/SystemCalls.h"
+#include "platform/WebBrowser.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Everything the program does to the outside world, in the order it happened, as one readable list.
+struct EventLog {
+    QStringList entries;
+    void Add(const QString& entry) { entries << entry; }
+};
+
+// System calls that record instead of acting; the clock is set by the test.
+class RecordingSystemCalls final : public SystemCalls {
+public:
+    explicit RecordingSystemCalls(EventLog& log) : log_(log) {}
+
+    QRect desktop{0, 0, 1920, 1080};
+    QDateTime now{QDate(2026, 12, 1), QTime(9, 0, 0)};
+    std::string currentDirectory = "/tmp";
+    int exits = 0;
+
+    QRect DesktopRect() override { return desktop; }
+    void AnimateHideToCentre(QWidget& window, int milliseconds) override;
+    void ExitProcess(int code) override;
+    void StartHidden(const AnsiString& commandLine) override { log_.Add(QStringLiteral("start ") + ansi::ToWide(commandLine)); }
+    void ShellOpen(const AnsiString& target) override { log_.Add(QStringLiteral("open ") + ansi::ToWide(target)); }
+    QDateTime Now() override { return now; }
+    AnsiString CurrentDirectory() override { return currentDirectory; }
+
+private:
+    EventLog& log_;
+};
+
+// Boxes that record their text; an optional hook runs while the "box" is open (the event loop would run).
+class RecordingDialogs final : public Dialogs {
+public:
+    explicit RecordingDialogs(EventLog& log) : log_(log) {}
+    std::function<void()> whileOpen;
+
+    void ShowMessage(const QString& text) override;
+    void ShowError(const QString& text) override;
+
+private:
+    EventLog& log_;
+};
+
+// An HTTP client with scripted answers: each Get takes the next answer (a body, or an exception message).
+class FakeHttpClient final : public HttpClient {
+public:
+    struct Answer {
+        bool ok = true;
+        std::string text; // body, or failure message
+    };
+    explicit FakeHttpClient(EventLog& log) : log_(log) {}
+
+    std::deque<Answer> answers;
+    std::function<void()> duringRequest;
+
+    std::string Get(const std::string& url) override;
+
+private:
+    EventLog& log_;
+};
+
+// The scriptable browser backend: records loads, lets the test play the page (clicks, finished loads).
+class FakeWebBackend final : public WebBrowserBackend {
+public:
+    FakeWebBackend(WebBrowser& pane, EventLog& log);
+
+    QWidget* View() override { return view_; }
+    void Load(const QUrl& url) override;
+    bool HasBody() const override { return hasBody; }
+    void SetBodyScroll(const QString& value) override;
+
+    // The page starts a navigation (a link click, a form post, a frame); returns whether it went ahead.
+    bool Click(const QString& address);
+    // The current load finishes.
+    void Finish(bool ok = true);
+
+    bool hasBody = true;
+    QString bodyScroll;
+    QUrl current;
+    std::vector<QUrl> loads;
+
+private:
+    QString Name() const;
+
+    WebBrowser& pane_;
+    EventLog& log_;
+    QWidget* view_;
+};
+
+// Makes every pane created from here on use a FakeWebBackend recording into `log`.
+void UseFakeBrowser(EventLog& log);
+FakeWebBackend& FakeOf(WebBrowser& pane);

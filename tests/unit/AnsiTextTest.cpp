@@ -1,0 +1,53 @@
+#include "platform/AnsiText.h"
+#include "platform/WebBrowser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AnsiText, RoundTripsChineseThroughGbk) {
+    const QString text = QStringLiteral("司法考试专用训练题库 abc 123");
+    const AnsiString gbk = ansi::FromWide(text);
+    EXPECT_EQ(ansi::FromWide(QStringLiteral("民法")), "\xC3\xF1\xB7\xA8");
+    EXPECT_EQ(ansi::ToWide(gbk), text);
+}
+
+TEST(AnsiText, UnmappableCharactersBecomeQuestionMarks) {
+    // An emoji and a Hangul syllable have no GBK form; the text around them survives.
+    EXPECT_EQ(ansi::FromWide(QStringLiteral("a\U0001F600b\uD55Cc")), "a?b?c");
+    // A lone lead byte and a lead byte followed by a control byte are not GBK.
+    EXPECT_EQ(ansi::ToWide("x\xC3"), QStringLiteral("x?"));
+    EXPECT_EQ(ansi::ToWide("\xC3\nz"), QStringLiteral("?\nz"));
+}
+
+struct AddressCase {
+    const char* given;
+    const char* wire;     // what the engine is handed
+    const char* reported; // what a handler sees
+};
+
+class PaneAddresses : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(PaneAddresses, CrossTheBoundaryInTheAnsiCodePage) {
+    const auto& c = GetParam();
+    const QUrl url = WebBrowser::EncodeAddress(QString::fromUtf8(c.given));
+    EXPECT_EQ(url.toString(QUrl::FullyEncoded), QString::fromUtf8(c.wire));
+    EXPECT_EQ(WebBrowser::ReportedAddress(url), QString::fromUtf8(c.reported));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PaneAddresses,
+    ::testing::Values(
+        AddressCase{"http://h/tiku/soft_left.asp?kaoshi=民法&ksbh=7&HZSID=3",
+                    "http://h/tiku/soft_left.asp?kaoshi=%C3%F1%B7%A8&ksbh=7&HZSID=3",
+                    "http://h/tiku/soft_left.asp?kaoshi=民法&ksbh=7&HZSID=3"},
+        AddressCase{"http://h/x?kaoshi=&ksbh=&HZSID=", "http://h/x?kaoshi=&ksbh=&HZSID=",
+                    "http://h/x?kaoshi=&ksbh=&HZSID="},
+        // ASCII escapes are left as they are: decoding %26 would invent a new parameter.
+        AddressCase{"http://h/x?a=%26b", "http://h/x?a=%26b", "http://h/x?a=%26b"},
+        // The engine's UTF-8 escapes (paths) are read as UTF-8.
+        AddressCase{"http://h/%E7%99%BB%E5%BD%95", "http://h/%E7%99%BB%E5%BD%95", "http://h/登录"},
+        AddressCase{"http://h/x.asp?wel%B5%C7%C2%BCcome&sj=1", "http://h/x.asp?wel%B5%C7%C2%BCcome&sj=1",
+                    "http://h/x.asp?wel登录come&sj=1"}));
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "core/U_DBM.h"
+#include "platform/JetHeader.h"
+#include "tests/support/Fakes.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataModule : public ::testing::Test {
+protected:
+    void SetUp() override { sys.currentDirectory = dir.path().toStdString(); }
+    void Write(const std::string& relative, const std::string& bytes) {
+        const std::string path = dir.path().toStdString() + relative;
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    void WriteDatabase(const std::u16string& password) {
+        const auto bytes = jet::MakeJet4File(password, 46000.0);
+        Write("/data/$2800100$.mdb", std::string(bytes.begin(), bytes.end()));
+    }
+    std::string OpenMessage() {
+        try {
+            dbm.DataModuleCreate();
+            return "";
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    }
+
+    QTemporaryDir dir;
+    EventLog log;
+    RecordingSystemCalls sys{log};
+    TDBM dbm{sys};
+};
+
+TEST_F(DataModule, OpensTheDatabaseUnderTheCurrentDirectoryWithItsPassword) {
+    const std::string path = dir.path().toStdString() + "/data/$2800100$.mdb";
+    EXPECT_EQ(OpenMessage(), "Could not find file '" + path + "'.");
+    EXPECT_FALSE(dbm.ADOConnection1.Connected());
+    WriteDatabase(u"wrong");
+    EXPECT_EQ(OpenMessage(), "Not a valid password.");
+    WriteDatabase(u"moqire");
+    EXPECT_EQ(OpenMessage(), "");
+    EXPECT_TRUE(dbm.ADOConnection1.Connected());
+    EXPECT_EQ(dbm.ADOConnection1.GetConnectionString(),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path +
+                  ";Persist Security Info=False;Jet OLEDB:Database Password=moqire");
+}
+
+TEST_F(DataModule, LookupsReadTheirOwnFileAgainEachTime) {
+    Write("/Config.INI", "[OLEDB5]\r\nwz=config\r\npro=1\r\nkaoshi=\r\n");
+    Write("/data/brevant.INI", "[OLEDB5]\r\nwz=dealer\r\n");
+    EXPECT_EQ(dbm.ReadConfig("wz"), "config");
+    EXPECT_EQ(dbm.ReadDealerInfo("wz"), "dealer");
+    EXPECT_EQ(dbm.ReadConfig("kaoshi"), dbm.ReadConfig("absent"));
+    Write("/Config.INI", "[OLEDB5]\r\npro=2\r\n");
+    EXPECT_EQ(dbm.ReadConfig("pro"), "2");
+}
+
+TEST_F(DataModule, PathsAreTheCurrentDirectoryAsReportedPlusTheRelativePath) {
+    // At the root the reported directory ends in the separator; the doubled separator is used as it is.
+    sys.currentDirectory = "/";
+    std::string message;
+    try {
+        dbm.DataModuleCreate();
+    } catch (const std::exception& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Could not find file '//data/$2800100$.mdb'.");
+    // Another current directory than the program's: the files are looked for there.
+    sys.currentDirectory = dir.path().toStdString() + "/elsewhere";
+    Write("/elsewhere/Config.INI", "[OLEDB5]\r\npro=9\r\n");
+    EXPECT_EQ(dbm.ReadConfig("pro"), "9");
+}
+
+} // namespace

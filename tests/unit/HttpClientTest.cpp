@@ -1,0 +1,233 @@
+#include "platform/SocketHttpClient.h"
+#include "tests/support/WireServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using After = WireServer::After;
+
+std::string Response(const std::string& head, const std::string& body) {
+    return head + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Answers every request with the same bytes.
+WireServer::Handler Always(std::string bytes, After after = After::KeepOpen) {
+    return [bytes, after](int fd, const std::string&, int) {
+        WireServer::Send(fd, bytes);
+        return after;
+    };
+}
+
+std::string Failure(SocketHttpClient& client, const std::string& url) {
+    try {
+        client.Get(url);
+        return "no failure";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+TEST(HttpClientWire, SendsTheVersionRequestToTheLetter) {
+    WireServer server(Always(Response("HTTP/1.1 200 OK", "1.0")));
+    SocketHttpClient client;
+    EXPECT_EQ(client.Get(server.Url()), "1.0");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0], "GET /sikao/down/pro/zarnik.asp HTTP/1.1\r\n"
+                                    "Content-Type: text/html\r\n"
+                                    "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"
+                                    "Accept: text/html, */*\r\n"
+                                    "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"
+                                    "\r\n");
+    EXPECT_EQ(SocketHttpClient::BuildRequest("/x", "host", "a=1").substr(0, 60),
+              std::string("GET /x HTTP/1.1\r\nContent-Type: text/html\r\nHost: host\r\nAccept").substr(0, 60));
+}
+
+struct BodyCase {
+    const char* name;
+    std::string response;
+    std::string body;
+    std::vector<std::string> events;
+};
+
+void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpBodies : public ::testing::TestWithParam<BodyCase> {};
+
+TEST_P(HttpBodies, AreTakenByteForByteWithProgress) {
+    const auto& c = GetParam();
+    WireServer server(Always(c.response, After::Close));
+    SocketHttpClient client;
+    std::vector<std::string> events;
+    client.OnWorkBegin = [&](std::int64_t n) { events.push_back("begin " + std::to_string(n)); };
+    client.OnWork = [&](std::int64_t n) { events.push_back("work " + std::to_string(n)); };
+    EXPECT_EQ(client.Get(server.Url()), c.body);
+    EXPECT_EQ(events, c.events);
+}
+
+const std::string k70k(70000, 'v');
+const std::string k40k(40000, 'c');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HttpBodies,
+    ::testing::Values(
+        BodyCase{"content_length", Response("HTTP/1.1 200 OK", "2.0\r\n"), "2.0\r\n", {"begin 5", "work 5"}},
+        BodyCase{"large_in_blocks", Response("HTTP/1.1 200 OK", k70k), k70k,
+                 {"begin 70000", "work 32768", "work 65536", "work 70000"}},
+        BodyCase{"empty", Response("HTTP/1.1 200 OK", ""), "", {"begin 0"}},
+        BodyCase{"chunked",
+                 "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\n1.0\r\n2;ext=1\r\n\x01\xFF\r\n0\r\nX-T: 1\r\n\r\n",
+                 "1.0\x01\xFF",
+                 {"begin 3", "work 3", "begin 2", "work 2"}},
+        BodyCase{"close_delimited", "HTTP/1.0 200 OK\r\n\r\n" + k40k, k40k, {"begin 0", "work 32768"}},
+        BodyCase{"gbk_bytes_untouched", Response("HTTP/1.1 200 OK", "\xC3\xF1\xB7\xA8"), "\xC3\xF1\xB7\xA8",
+                 {"begin 4", "work 4"}}));
+
+struct FailureCase {
+    const char* name;
+    std::string response;
+    std::string message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(HttpFailures, RaiseWithAClearMessage) {
+    const auto& c = GetParam();
+    WireServer server(Always(c.response, After::Close));
+    SocketHttpClient client;
+    EXPECT_EQ(Failure(client, server.Url()), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HttpFailures,
+    ::testing::Values(
+        FailureCase{"ok_with_location", "HTTP/1.1 200 OK\r\nLocation: /x\r\nContent-Length: 3\r\n\r\n1.0", "HTTP/1.1 200 OK"},
+        FailureCase{"redirect", "HTTP/1.1 302 Found\r\nLocation: http://elsewhere/\r\nContent-Length: 0\r\n\r\n",
+                    "HTTP/1.1 302 Found"},
+        FailureCase{"not_found", Response("HTTP/1.1 404 Not Found", "<h1>404</h1>"), "HTTP/1.1 404 Not Found"},
+        FailureCase{"server_error", Response("HTTP/1.1 500 Internal Server Error", "oops"),
+                    "HTTP/1.1 500 Internal Server Error"},
+        FailureCase{"garbage_status", "SSH-2.0-OpenSSH\r\n\r\n", "The server sent an invalid status line: SSH-2.0-OpenSSH"},
+        FailureCase{"header_without_colon", "HTTP/1.1 200 OK\r\nbroken header\r\n\r\n",
+                    "The server sent an invalid header line: broken header"},
+        FailureCase{"chunk_size_not_hex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n0\r\n\r\n",
+                    "The server sent a chunk size that is not a hexadecimal number: zz"},
+        FailureCase{"bad_content_length", "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\n",
+                    "The server sent an invalid Content-Length: -5"},
+        FailureCase{"body_shorter_than_announced", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n1.0",
+                    "Connection Closed Gracefully."},
+        FailureCase{"closed_without_answer", "", "Connection Closed Gracefully."}));
+
+TEST(HttpClientWire, SendsBackTheCookiesItWasGiven) {
+    WireServer server([](int fd, const std::string&, int index) {
+        const std::string cookie = index == 0 ? "Set-Cookie: a=1; Path=/\r\n" : index == 1 ? "Set-Cookie: b=2\r\nSet-Cookie: a=3\r\n" : "";
+        WireServer::Send(fd, "HTTP/1.1 200 OK\r\n" + cookie + "Content-Length: 1\r\n\r\nx");
+        return After::KeepOpen;
+    });
+    SocketHttpClient client;
+    for (int i = 0; i < 3; ++i) {
+        client.Get(server.Url());
+    }
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].find("Cookie:"), std::string::npos);
+    EXPECT_NE(requests[1].find("\r\nCookie: a=1\r\n"), std::string::npos);
+    EXPECT_NE(requests[2].find("\r\nCookie: a=3; b=2\r\n"), std::string::npos);
+    EXPECT_EQ(server.Connections(), 1); // one kept-alive connection carried all three
+}
+
+TEST(HttpClientWire, RetriesCleanlyWhenTheServerClosedAKeptConnection) {
+    WireServer server([](int fd, const std::string&, int) {
+        WireServer::Send(fd, Response("HTTP/1.1 200 OK", "1.0"));
+        return After::Close; // without saying so in the response
+    });
+    SocketHttpClient client;
+    EXPECT_EQ(client.Get(server.Url()), "1.0");
+    QElapsedTimer wait;
+    wait.start();
+    while (server.Connections() < 1 || wait.elapsed() < 100) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(client.Get(server.Url()), "1.0");
+    EXPECT_EQ(server.Connections(), 2);
+}
+
+TEST(HttpClientWire, KeepsTheApplicationRunningWhileTheServerIsSilent) {
+    std::atomic<bool> answer{false};
+    WireServer server([&](int fd, const std::string&, int) {
+        while (!answer) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        WireServer::Send(fd, Response("HTTP/1.1 200 OK", "late"));
+        return After::Close;
+    });
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(100);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        if (++ticks == 5) {
+            answer = true;
+        }
+    });
+    timer.start();
+    SocketHttpClient client;
+    std::string nested;
+    client.pumpEvents = [&] {
+        QCoreApplication::processEvents();
+        if (nested.empty()) {
+            nested = Failure(client, server.Url()); // the same, busy client
+        }
+    };
+    EXPECT_EQ(client.Get(server.Url()), "late");
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(nested, "The HTTP client is still busy with another request");
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST(HttpClientWire, RefusedPortAndConnectTimeOut) {
+    // A port nobody listens on.
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len);
+    const int freePort = ntohs(addr.sin_port);
+    ::close(probe);
+    SocketHttpClient client;
+    EXPECT_EQ(Failure(client, "http://127.0.0.1:" + std::to_string(freePort) + "/"), "Socket Error # 10061\r\nConnection refused.");
+
+    // A listener whose backlog is full drops further handshakes, so connecting hangs until the limit.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    addr.sin_port = 0;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(listener, 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        const int f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(f, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fillers.push_back(f);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    client.connectTimeout = std::chrono::milliseconds(600);
+    EXPECT_EQ(Failure(client, "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"), "Connect timed out.");
+    for (int f : fillers) {
+        ::close(f);
+    }
+    ::close(listener);
+
+    EXPECT_EQ(Failure(client, "http://no-such-host.invalid/"), "Socket Error # 11001\r\nHost not found.");
+}
+
+} // namespace

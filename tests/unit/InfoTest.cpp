@@ -1,0 +1,76 @@
+#include "info/Maker.h"
+#include "tests/support/TestApp.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+class InfoWindows : public ::testing::Test {
+protected:
+    QStringList AboutLines() {
+        app.about->Close();
+        app.about->Show();
+        const auto& ui = app.about->ui;
+        return {ui.Label4->text(), ui.Label5->text(), ui.Label7->text()};
+    }
+    TestApp app;
+};
+
+TEST_F(InfoWindows, AboutShowsTheResellerLinesWithTheirExactPrefixes) {
+    app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\njxs=北方书店\r\nlxfs=010-5555-0123\r\nwz=http://dealer.example/\r\n"));
+    EXPECT_EQ(AboutLines(), QStringList({QStringLiteral("授 权 商：北方书店"), QStringLiteral("联系方式：010-5555-0123"),
+                                         QStringLiteral("网    站：http://dealer.example/")}));
+    app.WriteDealerInfo(QString());
+    const QStringList empty{QStringLiteral("授 权 商："), QStringLiteral("联系方式："), QStringLiteral("网    站：")};
+    EXPECT_EQ(AboutLines(), empty);
+    QFile::remove(app.Path(QStringLiteral("data/brevant.INI")));
+    EXPECT_EQ(AboutLines(), empty);
+}
+
+TEST_F(InfoWindows, ServiceLineAppearsForTheMakersHomePageAndStays) {
+    app.WriteConfig(QStringLiteral("[OLEDB5]\r\nwz=http://www.zarnik.example\r\n")); // no final slash: not equal
+    AboutLines();
+    EXPECT_FALSE(app.about->ui.Label8->isVisibleTo(app.about.get()));
+    app.WriteConfig(QStringLiteral("[OLEDB5]\r\nwz=") + QLatin1String(maker::kHomePage));
+    AboutLines();
+    EXPECT_TRUE(app.about->ui.Label8->isVisibleTo(app.about.get()));
+    app.WriteConfig(QStringLiteral("[OLEDB5]\r\nwz=http://other.example/"));
+    AboutLines();
+    EXPECT_TRUE(app.about->ui.Label8->isVisibleTo(app.about.get()));
+}
+
+TEST_F(InfoWindows, WebSiteLineOpensXxjsAndBehavesLikeALink) {
+    app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\nwz=http://shown.example/\r\nxxjs=http://opened.example/x\r\n"));
+    AboutLines();
+    app.about->Label7Click();
+    EXPECT_EQ(app.log.entries.last(), QStringLiteral("open http://opened.example/x"));
+    app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\nwz=http://shown.example/\r\n"));
+    app.about->Label7Click();
+    EXPECT_EQ(app.log.entries.last(), QStringLiteral("open "));
+
+    app.about->Label7MouseMove();
+    app.about->Label7MouseMove();
+    EXPECT_TRUE(app.about->ui.Label7->styleSheet().contains(QStringLiteral("#FF0000")));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+    app.about->Label7MouseLeave();
+    EXPECT_TRUE(app.about->ui.Label7->styleSheet().contains(QStringLiteral("#000080")));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(InfoWindows, PartnerWindowsCarryTheirTextsAndCloseWithTheButton) {
+    EXPECT_EQ(app.dailishang->windowTitle(), QStringLiteral("代理商加盟"));
+    EXPECT_EQ(app.dailishang->ui.Label1->text(), QStringLiteral("诚招全国代理商加入分销网络"));
+    EXPECT_EQ(app.jiameng->ui.Label1->text(), QStringLiteral("诚招全国老师、专业人士合作"));
+    EXPECT_EQ(app.jiameng->ui.Label3->text(), QStringLiteral("种考试软件，欢迎老师加盟，我们为您提供专业平台。"));
+    EXPECT_TRUE(app.jiameng->windowTitle().contains(maker::ProductName()));
+    EXPECT_EQ(app.jiameng->size(), QSize(520, 345));
+    EXPECT_EQ(app.dailishang->size(), QSize(507, 335));
+    app.jiameng->Show();
+    EXPECT_FALSE(app.jiameng->ui.Label8->isVisible());
+    app.jiameng->ui.Button1->click();
+    EXPECT_FALSE(app.jiameng->Visible());
+}
+
+} // namespace

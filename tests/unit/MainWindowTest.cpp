@@ -1,0 +1,203 @@
+#include "tests/support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kHost = QStringLiteral("tiku.test");
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("ZARNIK_TIKU_HOST", kHost.toUtf8());
+        qputenv("ZARNIK_VERSION_HOST", "version.test:8080");
+        app.WriteConfig(QStringLiteral("[OLEDB5]\r\nkaoshi=民法\r\nksbh=7\r\nHZSID=3\r\npro=1.0\r\n"));
+    }
+    QString Page(const QString& page, const QString& query = QStringLiteral("?kaoshi=民法&ksbh=7&HZSID=3")) {
+        return QStringLiteral("http://") + kHost + QStringLiteral("/tiku/") + page + query;
+    }
+    QStringList Entries() const { return app.log.entries; }
+    TForm10& form() { return *app.form10; }
+
+    TestApp app;
+    const QString versionGet = QStringLiteral("GET http://version.test:8080/sikao/down/pro/zarnik.asp");
+};
+
+TEST_F(MainWindow, IsSizedToTheDesktopAndKeepsItsDesignedLayout) {
+    EXPECT_EQ(form().geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(form().size(), QSize(1920, 1080));
+    EXPECT_FALSE(form().isMaximized());
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("司法考试专用训练题库"));
+
+    // Button2 is there with its place and action, but the header pane lies above it.
+    const auto& ui = form().ui;
+    EXPECT_EQ(ui.Button2->geometry(), QRect(904, 24, 75, 25));
+    const auto children = ui.Panel1->children();
+    EXPECT_LT(children.indexOf(ui.Button2), children.indexOf(ui.WebBrowser2));
+    EXPECT_LT(children.indexOf(ui.Label1), children.indexOf(ui.WebBrowser2));
+    EXPECT_EQ(ui.Panel1->height(), 81);
+    EXPECT_FALSE(ui.Edit4->isVisibleTo(&form()));
+    EXPECT_EQ(ui.Splitter2->handleWidth(), 8);
+    EXPECT_EQ(ui.Splitter2->widget(0), ui.WebBrowser1);
+    EXPECT_EQ(ui.Splitter2->widget(1), ui.WebBrowser7);
+}
+
+TEST_F(MainWindow, MenuHasItsItemsInDisplayOrder) {
+    QStringList shown;
+    const std::function<void(QMenu*, int)> walk = [&](QMenu* menu, int depth) {
+        for (QAction* a : menu->actions()) {
+            shown << QString(depth, QLatin1Char('-')) + a->text();
+            if (a->menu()) {
+                walk(a->menu(), depth + 1);
+            }
+        }
+    };
+    for (QAction* top : form().ui.MainMenu1->actions()) {
+        shown << top->text();
+        walk(top->menu(), 1);
+    }
+    EXPECT_EQ(shown.join(QLatin1Char('|')),
+              QStringLiteral("区域空间|-扩展区域|--全部隐藏|--隐藏标题导航条|--隐藏左侧分类|--隐藏题目列表|-恢复区域|--全部显示|"
+                             "--显示标题栏|--显示左侧分类|--显示题目列表|更新升级|-更新|联系我们|-关于软件|-加盟我们|-代理产品"));
+}
+
+TEST_F(MainWindow, HeaderAreaCommandsHideAndShowItAndTheOthersDoNothing) {
+    form().Show();
+    const auto& ui = form().ui;
+    for (QAction* hide : {ui.N11, ui.N3, ui.N3}) {
+        ui.Panel1->show();
+        hide->trigger();
+        EXPECT_FALSE(ui.Panel1->isVisible());
+    }
+    for (QAction* show : {ui.N12, ui.N7, ui.N7}) {
+        ui.Panel1->hide();
+        show->trigger();
+        EXPECT_TRUE(ui.Panel1->isVisible());
+    }
+    const QStringList before = Entries();
+    for (QAction* nothing : {ui.N5, ui.N6, ui.N9, ui.N10}) {
+        nothing->trigger();
+    }
+    EXPECT_EQ(Entries(), before);
+    EXPECT_TRUE(ui.Panel1->isVisible());
+}
+
+TEST_F(MainWindow, MenuOpensTheInformationWindowsAndButton2TheLoginWindow) {
+    form().ui.N15->trigger();
+    form().ui.N16->trigger();
+    form().ui.N17->trigger();
+    form().ui.Button2->click();
+    EXPECT_TRUE(app.about->Visible());
+    EXPECT_TRUE(app.jiameng->Visible());
+    EXPECT_TRUE(app.dailishang->Visible());
+    EXPECT_TRUE(app.form1->Visible());
+}
+
+TEST_F(MainWindow, SplitterHintIsShownAfterTheFirstMoveOnly) {
+    Q_EMIT form().ui.Splitter2->splitterMoved(200, 1);
+    Q_EMIT form().ui.Splitter2->splitterMoved(300, 1);
+    EXPECT_EQ(Entries(), QStringList(QStringLiteral("message 按住鼠标拖动，可以拓宽做题空间")));
+    EXPECT_EQ(form().SplitterHintShown, "是");
+}
+
+TEST_F(MainWindow, ShowingLoadsThePanesInOrderThenChecksTheVersion) {
+    app.MainHttp().answers.push_back({true, "1.0"});
+    form().Show();
+    EXPECT_EQ(Entries(), QStringList({QStringLiteral("TForm10.WebBrowser1 load ") + Page(QStringLiteral("soft_left.asp")),
+                                      QStringLiteral("TForm10.WebBrowser7 load ") + Page(QStringLiteral("soft_MyUser.asp")),
+                                      QStringLiteral("TForm10.WebBrowser2 load ") + Page(QStringLiteral("soft_up.asp")),
+                                      versionGet}));
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("民法"));
+    EXPECT_TRUE(form().LeftPaneRedirect);
+    EXPECT_TRUE(form().TopPaneRedirect);
+    EXPECT_FALSE(app.xzks->Visible());
+    EXPECT_TRUE(form().Timer1.isActive());
+    EXPECT_EQ(form().CountdownStart, app.sys.now);
+}
+
+TEST_F(MainWindow, EmptyValuesGiveEmptyParametersAndOpenTheExamWindowLast) {
+    app.WriteConfig(QStringLiteral("[OLEDB5]\r\npro=1.0\r\n"));
+    app.MainHttp().answers.push_back({true, "1.0"});
+    form().Show();
+    const QString empty = QStringLiteral("?kaoshi=&ksbh=&HZSID=");
+    EXPECT_EQ(Entries(), QStringList({QStringLiteral("TForm10.WebBrowser1 load ") + Page(QStringLiteral("soft_left.asp"), empty),
+                                      QStringLiteral("TForm10.WebBrowser7 load ") + Page(QStringLiteral("soft_MyUser.asp"), empty),
+                                      QStringLiteral("TForm10.WebBrowser2 load ") + Page(QStringLiteral("soft_up.asp"), empty),
+                                      versionGet,
+                                      QStringLiteral("Txzks.WebBrowser1 load ") + Page(QStringLiteral("soft_scrj.asp"), {})}));
+    EXPECT_EQ(form().windowTitle(), QString());
+    EXPECT_TRUE(app.xzks->Visible());
+}
+
+TEST_F(MainWindow, CategoryAndHeaderClicksOpenInTheContentPane) {
+    form().Show();
+    const QString link = QStringLiteral("http://tiku.test/tiku/soft_list.asp?km=1&t=民法");
+    EXPECT_FALSE(FakeOf(*form().ui.WebBrowser1).Click(link));
+    EXPECT_FALSE(FakeOf(*form().ui.WebBrowser2).Click(link + QStringLiteral("&top")));
+    EXPECT_TRUE(FakeOf(*form().ui.WebBrowser7).Click(link + QStringLiteral("&content")));
+    EXPECT_EQ(Entries().mid(4), QStringList({QStringLiteral("TForm10.WebBrowser7 load ") + link,
+                                             QStringLiteral("TForm10.WebBrowser7 load ") + link + QStringLiteral("&top"),
+                                             QStringLiteral("TForm10.WebBrowser7 load ") + link + QStringLiteral("&content")}));
+    // The menus stay on their own pages.
+    EXPECT_EQ(FakeOf(*form().ui.WebBrowser1).loads.size(), 1u);
+    EXPECT_EQ(FakeOf(*form().ui.WebBrowser2).loads.size(), 1u);
+}
+
+TEST_F(MainWindow, HeaderNavigationsDuringTheShowingCheckAreNotRedirected) {
+    app.MainHttp().duringRequest = [this] {
+        EXPECT_TRUE(FakeOf(*form().ui.WebBrowser2).Click(QStringLiteral("http://tiku.test/early")));
+        EXPECT_FALSE(FakeOf(*form().ui.WebBrowser1).Click(QStringLiteral("http://tiku.test/left")));
+    };
+    app.MainHttp().answers.push_back({true, "1.0"});
+    form().Show();
+    EXPECT_TRUE(Entries().contains(QStringLiteral("TForm10.WebBrowser2 load http://tiku.test/early")));
+    EXPECT_TRUE(Entries().contains(QStringLiteral("TForm10.WebBrowser7 load http://tiku.test/left")));
+}
+
+TEST_F(MainWindow, ARejectedNavigateStopsTheShowingWhereItFailed) {
+    qputenv("ZARNIK_TIKU_HOST", "bad host");
+    form().Show();
+    EXPECT_EQ(Entries().size(), 1);
+    EXPECT_TRUE(Entries().value(0).startsWith(QStringLiteral("error The address is not valid")));
+    EXPECT_FALSE(form().LeftPaneRedirect);
+    EXPECT_FALSE(form().TopPaneRedirect);
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("司法考试专用训练题库"));
+    EXPECT_TRUE(form().isVisible());
+}
+
+TEST_F(MainWindow, MenuPanesLoseTheirScrollBarsWhenTheirDocumentsComplete) {
+    form().Show();
+    const int before = static_cast<int>(Entries().size());
+    FakeOf(*form().ui.WebBrowser1).Finish();
+    FakeOf(*form().ui.WebBrowser2).Finish();
+    FakeOf(*form().ui.WebBrowser7).Finish();
+    FakeOf(*form().ui.WebBrowser1).Finish(false); // a refused load completes nothing
+    EXPECT_EQ(Entries().mid(before), QStringList({QStringLiteral("TForm10.WebBrowser1 scroll no"),
+                                                  QStringLiteral("TForm10.WebBrowser2 scroll no")}));
+    FakeOf(*form().ui.WebBrowser2).hasBody = false;
+    FakeOf(*form().ui.WebBrowser2).Finish();
+    EXPECT_EQ(Entries().last(), QStringLiteral("error The document has no body object."));
+}
+
+TEST_F(MainWindow, ClosingClosesTheLoginWindowAnimatesAndEndsTheProcess) {
+    app.MainHttp().answers.push_back({true, "1.0"});
+    form().Show();
+    app.form1->Show();
+    app.log.entries.clear();
+    form().close();
+    EXPECT_FALSE(app.form1->Visible());
+    EXPECT_EQ(Entries(), QStringList({QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
+}
+
+TEST_F(MainWindow, NewerVersionAtShowingTimeEndsTheProgramBeforeItIsSeen) {
+    app.WriteConfig(QStringLiteral("[OLEDB5]\r\npro=1.0\r\n"));
+    app.MainHttp().answers.push_back({true, "1.1"});
+    form().Show();
+    EXPECT_EQ(Entries().mid(3), QStringList({versionGet, QStringLiteral("message 有新版本，请升级！"),
+                                             QStringLiteral("start Upgrading.exe"), QStringLiteral("exit 0")}));
+    EXPECT_FALSE(form().TopPaneRedirect);
+    EXPECT_FALSE(app.xzks->Visible());
+    EXPECT_FALSE(form().isVisible());
+}
+
+} // namespace

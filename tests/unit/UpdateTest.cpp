@@ -1,0 +1,123 @@
+#include "tests/support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VersionCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("ZARNIK_TIKU_HOST", "tiku.test");
+        qputenv("ZARNIK_VERSION_HOST", "version.test");
+        app.WriteConfig(QStringLiteral("[OLEDB5]\r\nkaoshi=民法\r\npro=2.0\r\n"));
+        app.MainHttp().answers.push_back({true, "2.0"});
+        form().Show();
+        app.log.entries.clear();
+    }
+    TForm10& form() { return *app.form10; }
+    void TickAt(int ms) {
+        app.sys.now = form().CountdownStart.addMSecs(ms);
+        form().Timer1Timer();
+    }
+    QStringList Gets() const { return app.log.entries.filter(QStringLiteral("GET ")); }
+
+    TestApp app;
+};
+
+TEST_F(VersionCheck, CountdownChecksOnceWhenTwentySecondsRemain) {
+    for (int ms : {1000, 5000, 8900}) {
+        TickAt(ms);
+    }
+    EXPECT_EQ(form().ui.Edit4->text(), QStringLiteral("0:00:21")); // 21.1 s left
+    EXPECT_TRUE(Gets().isEmpty());
+    app.MainHttp().answers.push_back({true, "2.0"});
+    TickAt(9'100); // 20.9 s left: the shown text reads twenty
+    EXPECT_EQ(form().ui.Edit4->text(), QStringLiteral("0:00:20"));
+    EXPECT_EQ(Gets(), QStringList(QStringLiteral("GET http://version.test/sikao/down/pro/zarnik.asp")));
+    EXPECT_FALSE(form().Timer1.isActive());
+    EXPECT_FALSE(form().ui.Edit4->isVisibleTo(&form()));
+}
+
+TEST_F(VersionCheck, ASkippedTwentyIsMetOnTheWayUp) {
+    TickAt(8'500);  // 0:00:21
+    TickAt(11'200); // 0:00:18
+    TickAt(40'000); // 0:00:10 past zero
+    EXPECT_EQ(form().ui.Edit4->text(), QStringLiteral("0:00:10"));
+    EXPECT_TRUE(Gets().isEmpty());
+    app.MainHttp().answers.push_back({true, "2.0"});
+    TickAt(50'300); // 20.3 s past zero
+    EXPECT_EQ(form().ui.Edit4->text(), QStringLiteral("0:00:20"));
+    EXPECT_EQ(Gets().size(), 1);
+}
+
+TEST_F(VersionCheck, NewerVersionAtTheTenSecondMarkHandsOverAndCloses) {
+    app.MainHttp().answers.push_back({true, "2.0\r\n"}); // anything but the exact text is newer
+    EXPECT_THROW(TickAt(10'000), ProcessEnded);
+    EXPECT_EQ(app.log.entries, QStringList({QStringLiteral("GET http://version.test/sikao/down/pro/zarnik.asp"),
+                                            QStringLiteral("message 有新版本，请升级！"), QStringLiteral("start Upgrading.exe"),
+                                            QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
+}
+
+TEST_F(VersionCheck, AutomaticFailuresAreSilent) {
+    for (const char* failure : {"Socket Error # 10061\r\nConnection refused.", "HTTP/1.1 302 Found", "Connect timed out."}) {
+        app.MainHttp().answers.push_back({false, failure});
+        form().CheckForUpdate();
+    }
+    EXPECT_EQ(app.log.entries.filter(QStringLiteral("GET ")).size(), 3);
+    EXPECT_EQ(app.log.entries.size(), 3);
+}
+
+TEST_F(VersionCheck, ChoosingUpdateSwitchesTheAutomaticCheckOffForGood) {
+    form().ui.N4->trigger();
+    EXPECT_EQ(form().ManualUpdateChosen, "1");
+    EXPECT_TRUE(app.form7->Visible());
+    EXPECT_EQ(app.form7->ui.Label1->text(), QStringLiteral("当前版本: 2.0"));
+    form().Hide();
+    form().Show();
+    TickAt(10'000);
+    TickAt(50'000);
+    EXPECT_TRUE(Gets().isEmpty());
+}
+
+TEST_F(VersionCheck, UpdateWindowSaysWhenTheVersionIsCurrentAndHides) {
+    app.form7->Show();
+    app.UpdateHttp().answers.push_back({true, "2.0"});
+    app.form7->ui.Button1->click();
+    EXPECT_EQ(app.log.entries.last(), QStringLiteral("message 已经是新版本了！"));
+    EXPECT_FALSE(app.form7->Visible());
+    EXPECT_EQ(app.form7->ui.Button1->text(), QStringLiteral("正在升级"));
+}
+
+TEST_F(VersionCheck, UpdateWindowFailureShowsTheErrorAndKeepsTheButtonDisabledUntilShownAgain) {
+    app.form7->Show();
+    app.UpdateHttp().answers.push_back({false, "HTTP/1.1 404 Not Found"});
+    app.form7->ui.Button1->click();
+    EXPECT_EQ(app.log.entries.last(), QStringLiteral("error HTTP/1.1 404 Not Found."));
+    EXPECT_FALSE(app.form7->ui.Button1->isEnabled());
+    EXPECT_EQ(app.form7->ui.Button1->text(), QStringLiteral("正在升级"));
+    app.form7->Close();
+    app.form7->Show();
+    EXPECT_TRUE(app.form7->ui.Button1->isEnabled());
+    EXPECT_EQ(app.form7->ui.Button1->text(), QStringLiteral("正在升级"));
+}
+
+TEST_F(VersionCheck, UpdateWindowWithANewerVersionHandsOver) {
+    form().ui.N4->trigger();
+    app.UpdateHttp().answers.push_back({true, "3.0"});
+    app.form7->ui.Button1->click();
+    EXPECT_EQ(app.log.entries.mid(1), QStringList({QStringLiteral("message 有新版本，请升级！"), QStringLiteral("start Upgrading.exe"),
+                                                   QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
+}
+
+TEST_F(VersionCheck, ProgressBarFollowsTheClientsWorkEvents) {
+    auto& bar = *app.form7->ui.ProgressBar1;
+    app.form7->IdHTTP1().OnWorkBegin(70'000);
+    app.form7->IdHTTP1().OnWork(32'768);
+    EXPECT_EQ(bar.maximum(), 70'000);
+    EXPECT_EQ(bar.value(), 32'768);
+    app.form7->IdHTTP1().OnWorkBegin(10);
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(bar.maximum(), 10);
+}
+
+} // namespace
