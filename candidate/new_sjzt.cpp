@@ -6,6 +6,10 @@ Tsjzt::Tsjzt(Services& services) : Form(services), IdHTTP1_(services.makeHttpCli
     SetPosition(Position::MainFormCentre);
 }
 
-void Tsjzt::FormShow() { ui.WebBrowser1->Navigate(ui.Label1->text()); }
+void Tsjzt::FormShow() {
+    ui.WebBrowser1->Navigate(ui.Label1->text());
+}
 
-void Tsjzt::FormHide() { ui.WebBrowser1->Navigate(QStringLiteral("about:blank")); }
+void Tsjzt::FormHide() {
+    ui.WebBrowser1->Navigate(QStringLiteral("about:blank"));
+}

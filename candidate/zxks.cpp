@@ -11,7 +11,9 @@ Txzks::Txzks(Services& services, Windows& windows) : Form(services), windows_(wi
     Bind(ui.WebBrowser1, &WebBrowser::BeforeNavigate2, &Txzks::WebBrowser1BeforeNavigate2);
 }
 
-void Txzks::FormShow() { ui.WebBrowser1->Navigate(ansi::ToWide(pages::Address("soft_scrj.asp"))); }
+void Txzks::FormShow() {
+    ui.WebBrowser1->Navigate(ansi::ToWide(pages::Address("soft_scrj.asp")));
+}
 
 void Txzks::WebBrowser1BeforeNavigate2(const QString& url, bool* cancel) {
     const AnsiString address = ansi::FromWide(url);

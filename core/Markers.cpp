@@ -20,7 +20,8 @@ size_t AnsiPos(const AnsiString& needle, const AnsiString& haystack) {
     return 0;
 }
 
-AnsiString ExtractBetween(const AnsiString& source, const AnsiString& startMarker, const AnsiString& endMarker) {
+AnsiString ExtractBetween(const AnsiString& source, const AnsiString& startMarker,
+                          const AnsiString& endMarker) {
     const auto p = static_cast<long long>(AnsiPos(startMarker, source));
     long long from = p + static_cast<long long>(startMarker.size());
     const auto q = static_cast<long long>(AnsiPos(endMarker, source));

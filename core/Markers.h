@@ -9,8 +9,9 @@ namespace markers {
 // it sees each text only up to its first NUL byte.
 size_t AnsiPos(const AnsiString& needle, const AnsiString& haystack);
 
-// The text between `startMarker` and `endMarker` of `source`. The end marker is searched from the start of the
-// source, not after the start marker; the substring is clamped like the string library's copy.
-AnsiString ExtractBetween(const AnsiString& source, const AnsiString& startMarker, const AnsiString& endMarker);
+// The text between `startMarker` and `endMarker` of `source`. The end marker is searched from the start of
+// the source, not after the start marker; the substring is clamped like the string library's copy.
+AnsiString ExtractBetween(const AnsiString& source, const AnsiString& startMarker,
+                          const AnsiString& endMarker);
 
 } // namespace markers

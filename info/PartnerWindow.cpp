@@ -18,4 +18,6 @@ PartnerWindow::PartnerWindow(Services& services, const Texts& texts) : Form(serv
     Bind(ui.Button1, &QPushButton::clicked, &PartnerWindow::Button1Click);
 }
 
-void PartnerWindow::Button1Click() { Close(); }
+void PartnerWindow::Button1Click() {
+    Close();
+}

@@ -15,7 +15,7 @@ TAbout::TAbout(Services& services, Windows& windows) : Form(services), windows_(
     SetPosition(Position::MainFormCentre);
     setFixedSize(size());
     pictures::SetSidePictures(*ui.Image1, *ui.Image2);
-    ui.Label2->setText(maker::Name() + QStringLiteral("出品，专为司法考试考生打造的训练题库。"));
+    ui.Label2->setText(maker::Name() + QStringLiteral("出品，专注司法考试训练。"));
     ui.Label8->setText(QStringLiteral("客服热线：010-5555-0199  客服邮箱：help@zarnik.example"));
     ui.Label7->installEventFilter(this);
     Bind(ui.Button1, &QPushButton::clicked, &TAbout::Button1Click);
@@ -70,6 +70,10 @@ void TAbout::Label7MouseLeave() {
     }
 }
 
-void TAbout::Label7Click() { services().sys.ShellOpen(windows_.DBM->ReadDealerInfo("xxjs")); }
+void TAbout::Label7Click() {
+    services().sys.ShellOpen(windows_.DBM->ReadDealerInfo("xxjs"));
+}
 
-void TAbout::Button1Click() { Close(); }
+void TAbout::Button1Click() {
+    Close();
+}

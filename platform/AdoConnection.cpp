@@ -26,7 +26,9 @@ std::string Trim(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
+[[noreturn]] void Fail(const std::string& message) {
+    throw std::runtime_error(message);
+}
 
 std::string CannotOpen(const std::string& path) {
     return "The Microsoft Jet database engine cannot open the file '" + path +
@@ -62,7 +64,8 @@ ConnectionString::ConnectionString(const AnsiString& text) {
         std::string value;
         if (valueStart != std::string::npos && (text[valueStart] == '"' || text[valueStart] == '\'')) {
             const auto close = text.find(text[valueStart], valueStart + 1);
-            value = text.substr(valueStart + 1, close == std::string::npos ? std::string::npos : close - valueStart - 1);
+            value = text.substr(valueStart + 1,
+                                close == std::string::npos ? std::string::npos : close - valueStart - 1);
             pos = close == std::string::npos ? text.size() : text.find(';', close);
         } else {
             const auto semi = text.find(';', eq + 1);
@@ -104,8 +107,9 @@ void AdoConnection::Open() {
         Fail("Could not find file '" + path + "'.");
     }
     if (!S_ISREG(st.st_mode)) {
-        Fail("'" + path + "' is not a valid path.  Make sure that the path name is spelled correctly and that you "
-                          "are connected to the server on which the file resides.");
+        Fail("'" + path +
+             "' is not a valid path.  Make sure that the path name is spelled correctly and that you "
+             "are connected to the server on which the file resides.");
     }
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {

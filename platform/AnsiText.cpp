@@ -6,8 +6,9 @@
 
 namespace {
 
-// One iconv conversion of a whole buffer; on a sequence the target cannot hold (or the source does not contain
-// validly) it writes '?' and skips `skipOnError(input)` source bytes, so the conversion never stops early.
+// One iconv conversion of a whole buffer; on a sequence the target cannot hold (or the source does not
+// contain validly) it writes '?' and skips `skipOnError(input)` source bytes, so the conversion never stops
+// early.
 template <typename SkipFn>
 std::string Convert(const char* to, const char* from, const std::string& input, SkipFn skipOnError) {
     iconv_t cd = iconv_open(to, from);
@@ -65,9 +66,13 @@ size_t GbkSequenceLength(const unsigned char* p, size_t left) {
 
 namespace ansi {
 
-AnsiString FromUtf8(const std::string& text) { return Convert("GBK", "UTF-8", text, Utf8SequenceLength); }
+AnsiString FromUtf8(const std::string& text) {
+    return Convert("GBK", "UTF-8", text, Utf8SequenceLength);
+}
 
-AnsiString FromWide(const QString& text) { return FromUtf8(text.toStdString()); }
+AnsiString FromWide(const QString& text) {
+    return FromUtf8(text.toStdString());
+}
 
 QString ToWide(const AnsiString& text) {
     return QString::fromStdString(Convert("UTF-8", "GBK", text, GbkSequenceLength));

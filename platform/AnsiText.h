@@ -3,8 +3,8 @@
 #include <QString>
 #include <string>
 
-// Text in the system's ANSI code page (GBK, code page 936). Every value the program inspects is held this way;
-// conversion to UTF-16 happens only at the edges (widgets, browser panes).
+// Text in the system's ANSI code page (GBK, code page 936). Every value the program inspects is held this
+// way; conversion to UTF-16 happens only at the edges (widgets, browser panes).
 using AnsiString = std::string;
 
 namespace ansi {
@@ -16,7 +16,9 @@ AnsiString FromWide(const QString& text);
 QString ToWide(const AnsiString& text);
 
 // True when byte `b` starts a double-byte character in GBK.
-constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+constexpr bool IsLeadByte(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
 
 // UTF-8 to GBK, through the same conversion.
 AnsiString FromUtf8(const std::string& text);

@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-QString ApplicationTitle() { return QStringLiteral("考试软件"); }
+QString ApplicationTitle() {
+    return QStringLiteral("考试软件");
+}
 
 namespace {
 
@@ -26,6 +28,10 @@ void Run(QMessageBox::Icon icon, const QString& text) {
 
 } // namespace
 
-void QtDialogs::ShowMessage(const QString& text) { Run(QMessageBox::NoIcon, text); }
+void QtDialogs::ShowMessage(const QString& text) {
+    Run(QMessageBox::NoIcon, text);
+}
 
-void QtDialogs::ShowError(const QString& text) { Run(QMessageBox::Critical, text); }
+void QtDialogs::ShowError(const QString& text) {
+    Run(QMessageBox::Critical, text);
+}

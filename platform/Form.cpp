@@ -51,7 +51,9 @@ void Form::SetSystemMenuOnly() {
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
-void Form::SetStayOnTop() { setWindowFlag(Qt::WindowStaysOnTopHint, true); }
+void Form::SetStayOnTop() {
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 void Form::closeEvent(QCloseEvent* event) {
     // Whatever closed the window (its close button, the window menu), it goes through Close().

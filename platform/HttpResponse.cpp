@@ -10,10 +10,13 @@ namespace {
 constexpr size_t kMaxLineLength = 64 * 1024;
 constexpr size_t kMaxHeaderCount = 1000;
 
-[[noreturn]] void Malformed(const std::string& what) { throw std::runtime_error(what); }
+[[noreturn]] void Malformed(const std::string& what) {
+    throw std::runtime_error(what);
+}
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -77,7 +80,8 @@ std::string HttpResponseReader::ReadLine() {
             Malformed("The server sent a header line that is too long");
         }
         if (Fill() == 0) {
-            Malformed(received_ == 0 ? "Connection Closed Gracefully." : "The server closed the connection in the middle of a response");
+            Malformed(received_ == 0 ? "Connection Closed Gracefully."
+                                     : "The server closed the connection in the middle of a response");
         }
     }
 }
@@ -128,7 +132,8 @@ void HttpResponseReader::ReadChunked(HttpResponse& response) {
         const std::string line = ReadLine();
         const std::string sizeText = Trim(line.substr(0, line.find(';')));
         if (sizeText.empty() || sizeText.size() > 15 ||
-            !std::all_of(sizeText.begin(), sizeText.end(), [](unsigned char c) { return std::isxdigit(c); })) {
+            !std::all_of(sizeText.begin(), sizeText.end(),
+                         [](unsigned char c) { return std::isxdigit(c); })) {
             Malformed("The server sent a chunk size that is not a hexadecimal number: " + line.substr(0, 80));
         }
         const auto size = std::stoull(sizeText, nullptr, 16);
@@ -156,8 +161,9 @@ HttpResponse HttpResponseReader::Read(bool headRequest) {
     HttpResponse response;
     response.statusLine = ReadLine();
     const std::string& sl = response.statusLine;
-    if (sl.size() < 12 || sl.compare(0, 7, "HTTP/1.") != 0 || !std::isdigit(static_cast<unsigned char>(sl[7])) ||
-        sl[8] != ' ' || !std::all_of(sl.begin() + 9, sl.begin() + 12, [](unsigned char c) { return std::isdigit(c); }) ||
+    if (sl.size() < 12 || sl.compare(0, 7, "HTTP/1.") != 0 ||
+        !std::isdigit(static_cast<unsigned char>(sl[7])) || sl[8] != ' ' ||
+        !std::all_of(sl.begin() + 9, sl.begin() + 12, [](unsigned char c) { return std::isdigit(c); }) ||
         (sl.size() > 12 && sl[12] != ' ')) {
         Malformed("The server sent an invalid status line: " + sl.substr(0, 80));
     }
@@ -180,7 +186,8 @@ HttpResponse HttpResponseReader::Read(bool headRequest) {
     response.connectionClosed = ContainsToken(connection, "close") ||
                                 (response.minorVersion == 0 && !ContainsToken(connection, "keep-alive"));
 
-    const bool noBody = headRequest || response.status / 100 == 1 || response.status == 204 || response.status == 304;
+    const bool noBody =
+        headRequest || response.status / 100 == 1 || response.status == 204 || response.status == 304;
     if (noBody) {
         return response;
     }

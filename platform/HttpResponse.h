@@ -34,7 +34,8 @@ public:
 
     static constexpr size_t kBlockSize = 32768;
 
-    HttpResponseReader(Source source, Progress progress) : source_(std::move(source)), progress_(std::move(progress)) {}
+    HttpResponseReader(Source source, Progress progress)
+        : source_(std::move(source)), progress_(std::move(progress)) {}
 
     // `headRequest`: the response has no body whatever its headers say.
     HttpResponse Read(bool headRequest = false);

@@ -20,7 +20,9 @@ std::string_view Trim(std::string_view s) {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+               const auto lower = [](char c) {
+                   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+               };
                return lower(x) == lower(y);
            });
 }
@@ -33,13 +35,14 @@ std::string_view Unquote(std::string_view v) {
 }
 
 // Files that say by their byte-order mark that they are Unicode are read as text in that encoding and handed
-// on in the ANSI code page, as the ANSI lookup does for UTF-16 files; a UTF-8 mark is honoured the same way so
-// that a file saved by a modern editor does not lose its first section.
+// on in the ANSI code page, as the ANSI lookup does for UTF-16 files; a UTF-8 mark is honoured the same way
+// so that a file saved by a modern editor does not lose its first section.
 std::string ToAnsiContent(std::string raw) {
     if (raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         return ansi::FromUtf8(raw.substr(3));
     }
-    if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) {
+    if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF &&
+        static_cast<unsigned char>(raw[1]) == 0xFE) {
         const auto units = (raw.size() - 2) / 2;
         return ansi::FromWide(QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.data() + 2),
                                                  static_cast<qsizetype>(units)));
@@ -87,7 +90,8 @@ AnsiString IniFile::Lookup(std::string_view content, std::string_view section, s
     return fallback.substr(0, std::min(fallback.size(), kMaxValueBytes));
 }
 
-AnsiString IniFile::ReadString(const std::string& section, const std::string& key, const AnsiString& fallback) const {
+AnsiString IniFile::ReadString(const std::string& section, const std::string& key,
+                               const AnsiString& fallback) const {
     struct stat st {};
     if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return fallback;

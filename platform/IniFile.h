@@ -13,7 +13,8 @@ public:
 
     explicit IniFile(std::string path) : path_(std::move(path)) {}
 
-    AnsiString ReadString(const std::string& section, const std::string& key, const AnsiString& fallback) const;
+    AnsiString ReadString(const std::string& section, const std::string& key,
+                          const AnsiString& fallback) const;
 
     // The same lookup on text already in memory (the file's bytes as they stand).
     static AnsiString Lookup(std::string_view content, std::string_view section, std::string_view key,

@@ -15,8 +15,12 @@ constexpr std::array<std::uint8_t, 4> kRc4Key{0xC7, 0xDA, 0x39, 0x6B};
 constexpr std::array<std::uint8_t, 4> kMagic{0x00, 0x01, 0x00, 0x00};
 constexpr char kJetId[] = "Standard Jet DB";
 
-size_t MaskedLength(Format f) { return f == Format::Jet3 ? 126 : 128; }
-size_t PasswordLength(Format f) { return f == Format::Jet3 ? 20 : 40; }
+size_t MaskedLength(Format f) {
+    return f == Format::Jet3 ? 126 : 128;
+}
+size_t PasswordLength(Format f) {
+    return f == Format::Jet3 ? 20 : 40;
+}
 
 void Rc4(std::span<std::uint8_t> data) {
     std::array<std::uint8_t, 256> s{};
@@ -40,10 +44,11 @@ void Rc4(std::span<std::uint8_t> data) {
 
 // Jet 4 masks the password further with the whole-day part of the creation date, as a 32-bit integer.
 std::array<std::uint8_t, 4> DateMask(double date) {
-    const double clamped = std::isfinite(date) ? std::fmax(std::fmin(date, 2147483647.0), -2147483648.0) : 0.0;
+    const double clamped =
+        std::isfinite(date) ? std::fmax(std::fmin(date, 2147483647.0), -2147483648.0) : 0.0;
     const auto day = static_cast<std::uint32_t>(static_cast<std::int32_t>(clamped));
-    return {static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(day >> 8), static_cast<std::uint8_t>(day >> 16),
-            static_cast<std::uint8_t>(day >> 24)};
+    return {static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(day >> 8),
+            static_cast<std::uint8_t>(day >> 16), static_cast<std::uint8_t>(day >> 24)};
 }
 
 void ApplyMask(std::span<std::uint8_t> password, double date) {

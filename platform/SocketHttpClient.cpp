@@ -30,8 +30,8 @@ constexpr int kReadSliceMs = 250;
         const char* text;
     };
     static constexpr Known kKnown[] = {
-        {ECONNREFUSED, 10061, "Connection refused."}, {ECONNRESET, 10054, "Connection reset by peer."},
-        {ETIMEDOUT, 10060, "Connection timed out."},  {EHOSTUNREACH, 10065, "No route to host."},
+        {ECONNREFUSED, 10061, "Connection refused."},    {ECONNRESET, 10054, "Connection reset by peer."},
+        {ETIMEDOUT, 10060, "Connection timed out."},     {EHOSTUNREACH, 10065, "No route to host."},
         {ENETUNREACH, 10051, "Network is unreachable."}, {EPIPE, 10054, "Connection reset by peer."},
     };
     for (const auto& k : kKnown) {
@@ -63,13 +63,16 @@ private:
 SocketHttpClient::SocketHttpClient() {
     pumpEvents = [] {
         // Only the GUI thread has an event loop to keep alive.
-        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        if (QCoreApplication::instance() &&
+            QThread::currentThread() == QCoreApplication::instance()->thread()) {
             QCoreApplication::processEvents();
         }
     };
 }
 
-SocketHttpClient::~SocketHttpClient() { Disconnect(); }
+SocketHttpClient::~SocketHttpClient() {
+    Disconnect();
+}
 
 SocketHttpClient::Target SocketHttpClient::ParseUrl(const std::string& url) {
     const std::string scheme = "http://";
@@ -77,7 +80,8 @@ SocketHttpClient::Target SocketHttpClient::ParseUrl(const std::string& url) {
         throw std::runtime_error("Unsupported address: " + url);
     }
     const auto slash = url.find('/', scheme.size());
-    const std::string authority = url.substr(scheme.size(), slash == std::string::npos ? std::string::npos : slash - scheme.size());
+    const std::string authority =
+        url.substr(scheme.size(), slash == std::string::npos ? std::string::npos : slash - scheme.size());
     Target t;
     t.path = slash == std::string::npos ? "/" : url.substr(slash);
     const auto colon = authority.rfind(':');
@@ -127,14 +131,16 @@ void SocketHttpClient::Connect(const Target& target) {
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (::getaddrinfo(target.host.c_str(), std::to_string(target.port).c_str(), &hints, &found) != 0 || !found) {
+    if (::getaddrinfo(target.host.c_str(), std::to_string(target.port).c_str(), &hints, &found) != 0 ||
+        !found) {
         throw std::runtime_error("Socket Error # 11001\r\nHost not found.");
     }
     std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, ::freeaddrinfo);
     const auto deadline = std::chrono::steady_clock::now() + connectTimeout;
     int lastError = ECONNREFUSED;
     for (addrinfo* ai = found; ai; ai = ai->ai_next) {
-        const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+        const int fd =
+            ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
         if (fd < 0) {
             lastError = errno;
             continue;
@@ -149,13 +155,15 @@ void SocketHttpClient::Connect(const Target& target) {
             continue;
         }
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 ::close(fd);
                 throw std::runtime_error("Connect timed out.");
             }
             pollfd p{fd, POLLOUT, 0};
-            const int rc = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), kConnectSliceMs)));
+            const int rc =
+                ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), kConnectSliceMs)));
             if (rc > 0) {
                 int err = 0;
                 socklen_t len = sizeof err;
@@ -286,7 +294,8 @@ std::string SocketHttpClient::Get(const std::string& url) {
     }
     connectedHost_ = target.host;
     connectedPort_ = target.port;
-    const std::string hostHeader = target.port == 80 ? target.host : target.host + ":" + std::to_string(target.port);
+    const std::string hostHeader =
+        target.port == 80 ? target.host : target.host + ":" + std::to_string(target.port);
     bool retryable = false;
     try {
         return Exchange(target, BuildRequest(target.path, hostHeader, CookieLine()), retryable);

@@ -19,7 +19,8 @@ public:
     std::string Get(const std::string& url) override;
 
     // The exact bytes of a GET for `path` on `hostHeader`, with `cookies` ("a=1; b=2") when not empty.
-    static std::string BuildRequest(const std::string& path, const std::string& hostHeader, const std::string& cookies);
+    static std::string BuildRequest(const std::string& path, const std::string& hostHeader,
+                                    const std::string& cookies);
 
     // Seams: how long connecting may take, and what runs while waiting.
     std::chrono::milliseconds connectTimeout{std::chrono::seconds(120)};

@@ -34,7 +34,8 @@ void PosixSystemCalls::AnimateHideToCentre(QWidget& window, int milliseconds) {
         const double left = 1.0 - static_cast<double>(clock.elapsed()) / milliseconds;
         const int w = static_cast<int>(start.width() * left);
         const int h = static_cast<int>(start.height() * left);
-        window.setMask(QRegion((start.width() - w) / 2, (start.height() - h) / 2, std::max(w, 1), std::max(h, 1)));
+        window.setMask(
+            QRegion((start.width() - w) / 2, (start.height() - h) / 2, std::max(w, 1), std::max(h, 1)));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(15);
     }
@@ -42,7 +43,9 @@ void PosixSystemCalls::AnimateHideToCentre(QWidget& window, int milliseconds) {
     window.clearMask();
 }
 
-void PosixSystemCalls::ExitProcess(int code) { ::_exit(code); }
+void PosixSystemCalls::ExitProcess(int code) {
+    ::_exit(code);
+}
 
 std::string PosixSystemCalls::FindProgram(const std::string& name, const std::string& currentDir,
                                           const std::string& programDir, const std::string& pathVariable) {
@@ -103,7 +106,9 @@ void PosixSystemCalls::ShellOpen(const AnsiString& target) {
     QDesktopServices::openUrl(url);
 }
 
-QDateTime PosixSystemCalls::Now() { return QDateTime::currentDateTime(); }
+QDateTime PosixSystemCalls::Now() {
+    return QDateTime::currentDateTime();
+}
 
 AnsiString PosixSystemCalls::CurrentDirectory() {
     char buffer[PATH_MAX];

@@ -57,7 +57,9 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {}
 
 WebBrowser::~WebBrowser() = default;
 
-void WebBrowser::SetBackendFactory(BackendFactory factory) { Factory() = std::move(factory); }
+void WebBrowser::SetBackendFactory(BackendFactory factory) {
+    Factory() = std::move(factory);
+}
 
 WebBrowserBackend& WebBrowser::Backend() {
     if (!backend_) {
@@ -93,7 +95,8 @@ QUrl WebBrowser::EncodeAddress(const QString& address) {
         const AnsiString bytes = ansi::FromWide(address.mid(i, len));
         i += len - 1;
         for (const char b : bytes) {
-            ascii += QStringLiteral("%%1").arg(static_cast<unsigned char>(b), 2, 16, QLatin1Char('0')).toUpper();
+            ascii +=
+                QStringLiteral("%%1").arg(static_cast<unsigned char>(b), 2, 16, QLatin1Char('0')).toUpper();
         }
     }
     return QUrl(ascii, QUrl::TolerantMode);

@@ -24,9 +24,9 @@ public:
 //  - Navigate() of a program-requested address raises BeforeNavigate2 before it returns;
 //  - navigations the page starts (links, forms, script, frames) raise it from the engine;
 //  - a cancelled navigation never reaches the server; DocumentComplete follows each finished load.
-// Addresses cross the boundary in the ANSI code page: non-ASCII characters of an address handed to the pane go
-// out percent-encoded in GBK, and non-ASCII escapes of an address the pane reports are decoded (UTF-8 where
-// they are valid UTF-8, else GBK).
+// Addresses cross the boundary in the ANSI code page: non-ASCII characters of an address handed to the pane
+// go out percent-encoded in GBK, and non-ASCII escapes of an address the pane reports are decoded (UTF-8
+// where they are valid UTF-8, else GBK).
 class WebBrowser : public QWidget {
     Q_OBJECT
 public:

@@ -84,22 +84,40 @@ void TForm10::FormClose() {
     EndProcess();
 }
 
-void TForm10::EndProcess() { services().sys.ExitProcess(0); }
+void TForm10::EndProcess() {
+    services().sys.ExitProcess(0);
+}
 
-void TForm10::N3Click() { ui.Panel1->hide(); }
-void TForm10::N11Click() { ui.Panel1->hide(); }
-void TForm10::N7Click() { ui.Panel1->show(); }
-void TForm10::N12Click() { ui.Panel1->show(); }
+void TForm10::N3Click() {
+    ui.Panel1->hide();
+}
+void TForm10::N11Click() {
+    ui.Panel1->hide();
+}
+void TForm10::N7Click() {
+    ui.Panel1->show();
+}
+void TForm10::N12Click() {
+    ui.Panel1->show();
+}
 
 void TForm10::N4Click() {
     ManualUpdateChosen = "1";
     windows_.Form7->Show();
 }
 
-void TForm10::N15Click() { windows_.About->Show(); }
-void TForm10::N16Click() { windows_.Tjiameng->Show(); }
-void TForm10::N17Click() { windows_.TDailishang->Show(); }
-void TForm10::Button2Click() { windows_.Form1->Show(); }
+void TForm10::N15Click() {
+    windows_.About->Show();
+}
+void TForm10::N16Click() {
+    windows_.Tjiameng->Show();
+}
+void TForm10::N17Click() {
+    windows_.TDailishang->Show();
+}
+void TForm10::Button2Click() {
+    windows_.Form1->Show();
+}
 
 void TForm10::Splitter3Moved() {
     if (SplitterHintShown != "是") {
@@ -162,6 +180,10 @@ void TForm10::RemoveScrollBars(WebBrowser& pane) {
     pane.SetBodyScroll(QStringLiteral("no"));
 }
 
-void TForm10::WebBrowser1DocumentComplete(const QString&) { RemoveScrollBars(*ui.WebBrowser1); }
-void TForm10::WebBrowser2DocumentComplete(const QString&) { RemoveScrollBars(*ui.WebBrowser2); }
+void TForm10::WebBrowser1DocumentComplete(const QString&) {
+    RemoveScrollBars(*ui.WebBrowser1);
+}
+void TForm10::WebBrowser2DocumentComplete(const QString&) {
+    RemoveScrollBars(*ui.WebBrowser2);
+}
 void TForm10::WebBrowser7DocumentComplete(const QString&) {}

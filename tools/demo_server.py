@@ -176,7 +176,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = ("<h3>考生登录</h3>%s<form id='login' method='post' action='soft_Login.asp'>"
                 "<p>用户名 <input name='user' id='user' value='考生'></p>"
                 "<p>密　码 <input name='password' id='password' type='password'></p>"
-                "<p><button id='submit' type='submit'>登录</button></p></form>") % error
+                "<p><button id='go' type='submit'>登录</button></p></form>") % error
         self.send(200, page("考生登录", body))
 
     def soft_scrj(self):

@@ -13,7 +13,9 @@ std::string VersionHost() {
     return (host && *host) ? host : ZARNIK_VERSION_HOST_DEFAULT;
 }
 
-std::string VersionAddress() { return "http://" + VersionHost() + "/sikao/down/pro/zarnik.asp"; }
+std::string VersionAddress() {
+    return "http://" + VersionHost() + "/sikao/down/pro/zarnik.asp";
+}
 
 void HandOver(Services& services, Form& mainWindow) {
     services.dialogs.ShowMessage(QStringLiteral("有新版本，请升级！"));

@@ -15,7 +15,9 @@ std::string VersionHost();
 std::string VersionAddress();
 
 // The installed version differs from the server's answer: exact, byte-wise, whole texts.
-inline bool IsDifferent(const std::string& remote, const AnsiString& local) { return remote != local; }
+inline bool IsDifferent(const std::string& remote, const AnsiString& local) {
+    return remote != local;
+}
 
 // Tells the user, starts the upgrader hidden by its bare name and closes the main window (which ends the
 // process).

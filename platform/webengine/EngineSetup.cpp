@@ -3,6 +3,7 @@
 #include "platform/webengine/WebEngineBackend.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QtGlobal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,8 @@ void PrepareBrowserEngine() {
         }
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    // The engine reports its start-up parameters on the terminal unless told not to.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
 
 void UseBrowserEngine() {

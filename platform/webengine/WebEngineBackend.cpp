@@ -10,7 +10,8 @@
 // asked about in Navigate(), so the engine's own question for it is answered without a second event.
 class NavigationPage final : public QWebEnginePage {
 public:
-    NavigationPage(WebBrowser& pane, QObject* parent) : QWebEnginePage(&WebEngineBackend::SharedProfile(), parent), pane_(pane) {}
+    NavigationPage(WebBrowser& pane, QObject* parent)
+        : QWebEnginePage(&WebEngineBackend::SharedProfile(), parent), pane_(pane) {}
 
     void ExpectProgramLoad(const QUrl& url) { programLoad_ = url; }
 
@@ -63,7 +64,9 @@ WebEngineBackend::WebEngineBackend(WebBrowser& pane)
 
 WebEngineBackend::~WebEngineBackend() = default;
 
-QWidget* WebEngineBackend::View() { return view_; }
+QWidget* WebEngineBackend::View() {
+    return view_;
+}
 
 void WebEngineBackend::Load(const QUrl& url) {
     page_->ExpectProgramLoad(url);

@@ -24,7 +24,9 @@ void RecordingDialogs::ShowMessage(const QString& text) {
     }
 }
 
-void RecordingDialogs::ShowError(const QString& text) { log_.Add(QStringLiteral("error ") + text); }
+void RecordingDialogs::ShowError(const QString& text) {
+    log_.Add(QStringLiteral("error ") + text);
+}
 
 std::string FakeHttpClient::Get(const std::string& url) {
     log_.Add(QStringLiteral("GET ") + QString::fromStdString(url));
@@ -42,7 +44,8 @@ std::string FakeHttpClient::Get(const std::string& url) {
     return answer.text;
 }
 
-FakeWebBackend::FakeWebBackend(WebBrowser& pane, EventLog& log) : pane_(pane), log_(log), view_(new QWidget(&pane)) {}
+FakeWebBackend::FakeWebBackend(WebBrowser& pane, EventLog& log)
+    : pane_(pane), log_(log), view_(new QWidget(&pane)) {}
 
 void FakeWebBackend::Load(const QUrl& url) {
     loads.push_back(url);
@@ -55,7 +58,9 @@ void FakeWebBackend::SetBodyScroll(const QString& value) {
     log_.Add(Name() + QStringLiteral(" scroll ") + value);
 }
 
-QString FakeWebBackend::Name() const { return pane_.window()->objectName() + QLatin1Char('.') + pane_.objectName(); }
+QString FakeWebBackend::Name() const {
+    return pane_.window()->objectName() + QLatin1Char('.') + pane_.objectName();
+}
 
 bool FakeWebBackend::Click(const QString& address) {
     const QUrl url = WebBrowser::EncodeAddress(address);
@@ -66,10 +71,15 @@ bool FakeWebBackend::Click(const QString& address) {
     return true;
 }
 
-void FakeWebBackend::Finish(bool ok) { pane_.EngineLoadFinished(current, ok); }
-
-void UseFakeBrowser(EventLog& log) {
-    WebBrowser::SetBackendFactory([&log](WebBrowser& pane) { return std::make_unique<FakeWebBackend>(pane, log); });
+void FakeWebBackend::Finish(bool ok) {
+    pane_.EngineLoadFinished(current, ok);
 }
 
-FakeWebBackend& FakeOf(WebBrowser& pane) { return dynamic_cast<FakeWebBackend&>(pane.Backend()); }
+void UseFakeBrowser(EventLog& log) {
+    WebBrowser::SetBackendFactory(
+        [&log](WebBrowser& pane) { return std::make_unique<FakeWebBackend>(pane, log); });
+}
+
+FakeWebBackend& FakeOf(WebBrowser& pane) {
+    return dynamic_cast<FakeWebBackend&>(pane.Backend());
+}

@@ -31,8 +31,12 @@ public:
     QRect DesktopRect() override { return desktop; }
     void AnimateHideToCentre(QWidget& window, int milliseconds) override;
     void ExitProcess(int code) override;
-    void StartHidden(const AnsiString& commandLine) override { log_.Add(QStringLiteral("start ") + ansi::ToWide(commandLine)); }
-    void ShellOpen(const AnsiString& target) override { log_.Add(QStringLiteral("open ") + ansi::ToWide(target)); }
+    void StartHidden(const AnsiString& commandLine) override {
+        log_.Add(QStringLiteral("start ") + ansi::ToWide(commandLine));
+    }
+    void ShellOpen(const AnsiString& target) override {
+        log_.Add(QStringLiteral("open ") + ansi::ToWide(target));
+    }
     QDateTime Now() override { return now; }
     AnsiString CurrentDirectory() override { return currentDirectory; }
 

@@ -1,17 +1,23 @@
 #include "tests/support/TestApp.h"
 
+#include "platform/SocketHttpClient.h"
+
 #include <QDir>
 #include <QFile>
 
-TestApp::TestApp()
-    : services{sys, dialogs, nullptr, [this]() -> std::unique_ptr<HttpClient> {
+TestApp::TestApp(Engine engine)
+    : services{sys, dialogs, nullptr, [this, engine]() -> std::unique_ptr<HttpClient> {
+                   if (engine == Engine::Real) {
+                       return std::make_unique<SocketHttpClient>();
+                   }
                    auto client = std::make_unique<FakeHttpClient>(log);
-                   // The login and practice windows' clients are never used; only the two that matter are kept.
                    http.push_back(client.get());
                    return client;
                }} {
     sys.currentDirectory = dir.path().toStdString();
-    UseFakeBrowser(log);
+    if (engine == Engine::Fake) {
+        UseFakeBrowser(log);
+    }
     form10 = std::make_unique<TForm10>(services, windows);
     services.mainForm = form10.get();
     windows.Form10 = form10.get();
@@ -31,8 +37,11 @@ TestApp::TestApp()
     windows.TDailishang = dailishang.get();
     sjzt = std::make_unique<Tsjzt>(services);
     windows.sjzt = sjzt.get();
-    // Main window, login window, update window, practice window: keep main and update at [0] and [1].
-    http = {http[0], http[2]};
+    // Main window, login window, update window, practice window: the login and practice windows' clients
+    // are never used, so only main and update are kept, at [0] and [1].
+    if (engine == Engine::Fake) {
+        http = {http[0], http[2]};
+    }
 }
 
 void TestApp::WriteFile(const QString& relativePath, const QByteArray& bytes) {

@@ -19,7 +19,9 @@
 // browser backend.
 class TestApp {
 public:
-    TestApp();
+    enum class Engine { Fake, Real };
+    // Real: the panes keep the backend set up by the test program and the windows talk HTTP for real.
+    explicit TestApp(Engine engine = Engine::Fake);
 
     // Writes <install>/Config.INI (or data/brevant.INI) as GBK text from UTF-8 `lines`.
     void WriteConfig(const QString& lines);

@@ -34,7 +34,8 @@ TEST_P(LoginMarkers, OnlyTheExactMarkerReloadsTheMainWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LoginMarkers,
                          ::testing::Values(LoginCase{"http://tiku.test/tiku/x.asp?wel登录come&sj=1", true},
-                                           LoginCase{"http://tiku.test/tiku/x.asp?wel%B5%C7%C2%BCcome&sj=1", true},
+                                           LoginCase{"http://tiku.test/tiku/x.asp?wel%B5%C7%C2%BCcome&sj=1",
+                                                     true},
                                            LoginCase{"http://tiku.test/tiku/x.asp?wel欢迎come", false},
                                            LoginCase{"http://tiku.test/tiku/x.asp?welcome", false},
                                            LoginCase{"http://tiku.test/tiku/x.asp?wel登录 come", false},
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LoginMarkers,
 TEST_F(CandidateWindows, LoginPageIsLoadedOnEveryShowingWithTheCategoryRoutingOff) {
     bool redirectDuringLoad = true;
     QObject::connect(app.form1->ui.WebBrowser1, &WebBrowser::BeforeNavigate2, app.form1.get(),
-            [&] { redirectDuringLoad = app.form10->LeftPaneRedirect; });
+                     [&] { redirectDuringLoad = app.form10->LeftPaneRedirect; });
     app.form10->LeftPaneRedirect = false; // a showing that stopped early
     app.form1->Show();
     EXPECT_FALSE(redirectDuringLoad);

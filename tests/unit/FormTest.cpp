@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
 #include "platform/Form.h"
+#include "platform/Errors.h"
 #include "tests/support/Fakes.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@ TEST(ErrorBoxText, AddsAPeriodOnlyAfterCharactersThatSortAboveIt) {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("Not a valid password."), QStringLiteral("Not a valid password.")},
         {QStringLiteral("HTTP/1.1 404 Not Found"), QStringLiteral("HTTP/1.1 404 Not Found.")},
-        {QStringLiteral("Socket Error # 10061\r\nConnection refused."), QStringLiteral("Socket Error # 10061\r\nConnection refused.")},
+        {QStringLiteral("Socket Error # 10061\r\nConnection refused."),
+         QStringLiteral("Socket Error # 10061\r\nConnection refused.")},
         {QStringLiteral("code 7"), QStringLiteral("code 7.")},
         {QStringLiteral("a:"), QStringLiteral("a:.")},
         {QStringLiteral("失败"), QStringLiteral("失败.")},

@@ -42,12 +42,15 @@ TEST(HttpClientWire, SendsTheVersionRequestToTheLetter) {
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0], "GET /sikao/down/pro/zarnik.asp HTTP/1.1\r\n"
                                     "Content-Type: text/html\r\n"
-                                    "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"
-                                    "Accept: text/html, */*\r\n"
-                                    "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"
-                                    "\r\n");
-    EXPECT_EQ(SocketHttpClient::BuildRequest("/x", "host", "a=1").substr(0, 60),
-              std::string("GET /x HTTP/1.1\r\nContent-Type: text/html\r\nHost: host\r\nAccept").substr(0, 60));
+                                    "Host: 127.0.0.1:" +
+                                        std::to_string(server.port()) +
+                                        "\r\n"
+                                        "Accept: text/html, */*\r\n"
+                                        "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"
+                                        "\r\n");
+    EXPECT_EQ(
+        SocketHttpClient::BuildRequest("/x", "host", "a=1").substr(0, 60),
+        std::string("GET /x HTTP/1.1\r\nContent-Type: text/html\r\nHost: host\r\nAccept").substr(0, 60));
 }
 
 struct BodyCase {
@@ -57,7 +60,9 @@ struct BodyCase {
     std::vector<std::string> events;
 };
 
-void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BodyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HttpBodies : public ::testing::TestWithParam<BodyCase> {};
 
@@ -79,15 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HttpBodies,
     ::testing::Values(
         BodyCase{"content_length", Response("HTTP/1.1 200 OK", "2.0\r\n"), "2.0\r\n", {"begin 5", "work 5"}},
-        BodyCase{"large_in_blocks", Response("HTTP/1.1 200 OK", k70k), k70k,
+        BodyCase{"large_in_blocks",
+                 Response("HTTP/1.1 200 OK", k70k),
+                 k70k,
                  {"begin 70000", "work 32768", "work 65536", "work 70000"}},
         BodyCase{"empty", Response("HTTP/1.1 200 OK", ""), "", {"begin 0"}},
         BodyCase{"chunked",
-                 "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\n1.0\r\n2;ext=1\r\n\x01\xFF\r\n0\r\nX-T: 1\r\n\r\n",
+                 "HTTP/1.1 200 OK\r\nTransfer-Encoding: "
+                 "chunked\r\n\r\n3\r\n1.0\r\n2;ext=1\r\n\x01\xFF\r\n0\r\nX-T: 1\r\n\r\n",
                  "1.0\x01\xFF",
                  {"begin 3", "work 3", "begin 2", "work 2"}},
         BodyCase{"close_delimited", "HTTP/1.0 200 OK\r\n\r\n" + k40k, k40k, {"begin 0", "work 32768"}},
-        BodyCase{"gbk_bytes_untouched", Response("HTTP/1.1 200 OK", "\xC3\xF1\xB7\xA8"), "\xC3\xF1\xB7\xA8",
+        BodyCase{"gbk_bytes_untouched",
+                 Response("HTTP/1.1 200 OK", "\xC3\xF1\xB7\xA8"),
+                 "\xC3\xF1\xB7\xA8",
                  {"begin 4", "work 4"}}));
 
 struct FailureCase {
@@ -96,7 +106,9 @@ struct FailureCase {
     std::string message;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HttpFailures : public ::testing::TestWithParam<FailureCase> {};
 
@@ -110,16 +122,21 @@ TEST_P(HttpFailures, RaiseWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HttpFailures,
     ::testing::Values(
-        FailureCase{"ok_with_location", "HTTP/1.1 200 OK\r\nLocation: /x\r\nContent-Length: 3\r\n\r\n1.0", "HTTP/1.1 200 OK"},
-        FailureCase{"redirect", "HTTP/1.1 302 Found\r\nLocation: http://elsewhere/\r\nContent-Length: 0\r\n\r\n",
+        FailureCase{"ok_with_location", "HTTP/1.1 200 OK\r\nLocation: /x\r\nContent-Length: 3\r\n\r\n1.0",
+                    "HTTP/1.1 200 OK"},
+        FailureCase{"redirect",
+                    "HTTP/1.1 302 Found\r\nLocation: http://elsewhere/\r\nContent-Length: 0\r\n\r\n",
                     "HTTP/1.1 302 Found"},
-        FailureCase{"not_found", Response("HTTP/1.1 404 Not Found", "<h1>404</h1>"), "HTTP/1.1 404 Not Found"},
+        FailureCase{"not_found", Response("HTTP/1.1 404 Not Found", "<h1>404</h1>"),
+                    "HTTP/1.1 404 Not Found"},
         FailureCase{"server_error", Response("HTTP/1.1 500 Internal Server Error", "oops"),
                     "HTTP/1.1 500 Internal Server Error"},
-        FailureCase{"garbage_status", "SSH-2.0-OpenSSH\r\n\r\n", "The server sent an invalid status line: SSH-2.0-OpenSSH"},
+        FailureCase{"garbage_status", "SSH-2.0-OpenSSH\r\n\r\n",
+                    "The server sent an invalid status line: SSH-2.0-OpenSSH"},
         FailureCase{"header_without_colon", "HTTP/1.1 200 OK\r\nbroken header\r\n\r\n",
                     "The server sent an invalid header line: broken header"},
-        FailureCase{"chunk_size_not_hex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n0\r\n\r\n",
+        FailureCase{"chunk_size_not_hex",
+                    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n0\r\n\r\n",
                     "The server sent a chunk size that is not a hexadecimal number: zz"},
         FailureCase{"bad_content_length", "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\n",
                     "The server sent an invalid Content-Length: -5"},
@@ -129,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HttpClientWire, SendsBackTheCookiesItWasGiven) {
     WireServer server([](int fd, const std::string&, int index) {
-        const std::string cookie = index == 0 ? "Set-Cookie: a=1; Path=/\r\n" : index == 1 ? "Set-Cookie: b=2\r\nSet-Cookie: a=3\r\n" : "";
+        const std::string cookie = index == 0   ? "Set-Cookie: a=1; Path=/\r\n"
+                                   : index == 1 ? "Set-Cookie: b=2\r\nSet-Cookie: a=3\r\n"
+                                                : "";
         WireServer::Send(fd, "HTTP/1.1 200 OK\r\n" + cookie + "Content-Length: 1\r\n\r\nx");
         return After::KeepOpen;
     });
@@ -205,7 +224,8 @@ TEST(HttpClientWire, RefusedPortAndConnectTimeOut) {
     const int freePort = ntohs(addr.sin_port);
     ::close(probe);
     SocketHttpClient client;
-    EXPECT_EQ(Failure(client, "http://127.0.0.1:" + std::to_string(freePort) + "/"), "Socket Error # 10061\r\nConnection refused.");
+    EXPECT_EQ(Failure(client, "http://127.0.0.1:" + std::to_string(freePort) + "/"),
+              "Socket Error # 10061\r\nConnection refused.");
 
     // A listener whose backlog is full drops further handshakes, so connecting hangs until the limit.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -221,7 +241,8 @@ TEST(HttpClientWire, RefusedPortAndConnectTimeOut) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     client.connectTimeout = std::chrono::milliseconds(600);
-    EXPECT_EQ(Failure(client, "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"), "Connect timed out.");
+    EXPECT_EQ(Failure(client, "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"),
+              "Connect timed out.");
     for (int f : fillers) {
         ::close(f);
     }

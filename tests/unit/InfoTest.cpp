@@ -18,18 +18,22 @@ protected:
 };
 
 TEST_F(InfoWindows, AboutShowsTheResellerLinesWithTheirExactPrefixes) {
-    app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\njxs=北方书店\r\nlxfs=010-5555-0123\r\nwz=http://dealer.example/\r\n"));
-    EXPECT_EQ(AboutLines(), QStringList({QStringLiteral("授 权 商：北方书店"), QStringLiteral("联系方式：010-5555-0123"),
-                                         QStringLiteral("网    站：http://dealer.example/")}));
+    app.WriteDealerInfo(
+        QStringLiteral("[OLEDB5]\r\njxs=北方书店\r\nlxfs=010-5555-0123\r\nwz=http://dealer.example/\r\n"));
+    EXPECT_EQ(AboutLines(),
+              QStringList({QStringLiteral("授 权 商：北方书店"), QStringLiteral("联系方式：010-5555-0123"),
+                           QStringLiteral("网    站：http://dealer.example/")}));
     app.WriteDealerInfo(QString());
-    const QStringList empty{QStringLiteral("授 权 商："), QStringLiteral("联系方式："), QStringLiteral("网    站：")};
+    const QStringList empty{QStringLiteral("授 权 商："), QStringLiteral("联系方式："),
+                            QStringLiteral("网    站：")};
     EXPECT_EQ(AboutLines(), empty);
     QFile::remove(app.Path(QStringLiteral("data/brevant.INI")));
     EXPECT_EQ(AboutLines(), empty);
 }
 
 TEST_F(InfoWindows, ServiceLineAppearsForTheMakersHomePageAndStays) {
-    app.WriteConfig(QStringLiteral("[OLEDB5]\r\nwz=http://www.zarnik.example\r\n")); // no final slash: not equal
+    app.WriteConfig(
+        QStringLiteral("[OLEDB5]\r\nwz=http://www.zarnik.example\r\n")); // no final slash: not equal
     AboutLines();
     EXPECT_FALSE(app.about->ui.Label8->isVisibleTo(app.about.get()));
     app.WriteConfig(QStringLiteral("[OLEDB5]\r\nwz=") + QLatin1String(maker::kHomePage));
@@ -41,7 +45,8 @@ TEST_F(InfoWindows, ServiceLineAppearsForTheMakersHomePageAndStays) {
 }
 
 TEST_F(InfoWindows, WebSiteLineOpensXxjsAndBehavesLikeALink) {
-    app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\nwz=http://shown.example/\r\nxxjs=http://opened.example/x\r\n"));
+    app.WriteDealerInfo(
+        QStringLiteral("[OLEDB5]\r\nwz=http://shown.example/\r\nxxjs=http://opened.example/x\r\n"));
     AboutLines();
     app.about->Label7Click();
     EXPECT_EQ(app.log.entries.last(), QStringLiteral("open http://opened.example/x"));
@@ -63,7 +68,8 @@ TEST_F(InfoWindows, PartnerWindowsCarryTheirTextsAndCloseWithTheButton) {
     EXPECT_EQ(app.dailishang->windowTitle(), QStringLiteral("代理商加盟"));
     EXPECT_EQ(app.dailishang->ui.Label1->text(), QStringLiteral("诚招全国代理商加入分销网络"));
     EXPECT_EQ(app.jiameng->ui.Label1->text(), QStringLiteral("诚招全国老师、专业人士合作"));
-    EXPECT_EQ(app.jiameng->ui.Label3->text(), QStringLiteral("种考试软件，欢迎老师加盟，我们为您提供专业平台。"));
+    EXPECT_EQ(app.jiameng->ui.Label3->text(),
+              QStringLiteral("种考试软件，欢迎老师加盟，我们为您提供专业平台。"));
     EXPECT_TRUE(app.jiameng->windowTitle().contains(maker::ProductName()));
     EXPECT_EQ(app.jiameng->size(), QSize(520, 345));
     EXPECT_EQ(app.dailishang->size(), QSize(507, 335));

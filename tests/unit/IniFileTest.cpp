@@ -17,7 +17,9 @@ struct IniCase {
     std::string expected;
 };
 
-void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IniCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniShapes : public ::testing::TestWithParam<IniCase> {};
 
@@ -50,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"empty value", "[OLEDB5]\npro=\n", "pro", ""},
         IniCase{"absent key", "[OLEDB5]\nkaoshi=x\n", "pro", ""},
         IniCase{"missing section", "kaoshi=x\n", "kaoshi", ""},
-        IniCase{"GBK bytes as they stand", "[OLEDB5]\nkaoshi=\xC3\xF1\xB7\xA8\n", "kaoshi", "\xC3\xF1\xB7\xA8"},
+        IniCase{"GBK bytes as they stand", "[OLEDB5]\nkaoshi=\xC3\xF1\xB7\xA8\n", "kaoshi",
+                "\xC3\xF1\xB7\xA8"},
         IniCase{"value cut at 2047 bytes", "[OLEDB5]\nwz=" + kLong + "\n", "wz", std::string(2047, 'x')},
         IniCase{"line without equals ignored", "[OLEDB5]\npro\npro=5\n", "pro", "5"}));
 

@@ -37,7 +37,9 @@ struct FixtureCase {
     const char* message;
 };
 
-void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.file << " / '" << c.password << "'"; }
+void PrintTo(const FixtureCase& c, std::ostream* os) {
+    *os << c.file << " / '" << c.password << "'";
+}
 
 class RealAccessFiles : public ::testing::TestWithParam<FixtureCase> {
 protected:
@@ -55,24 +57,26 @@ TEST_P(RealAccessFiles, OpenOrRefuseLikeTheProvider) {
     if (c.opens) {
         EXPECT_EQ(message, "");
     } else {
-        EXPECT_EQ(message, std::string(c.message).empty() ? "Unrecognized database format '" + path + "'." : c.message);
+        EXPECT_EQ(message, std::string(c.message).empty() ? "Unrecognized database format '" + path + "'."
+                                                          : c.message);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, RealAccessFiles,
-    ::testing::Values(FixtureCase{"mdbreader_V2000_with-password.mdb", "password", true, ""},
-                      FixtureCase{"mdbreader_V2003_with-password.mdb", "password", true, ""},
-                      FixtureCase{"ucanaccess_password.mdb", "ucanaccess", true, ""},
-                      FixtureCase{"mdbreader_V2000_with-password.mdb", "Password", false, "Not a valid password."},
-                      FixtureCase{"mdbreader_V2003_with-password.mdb", "moqire", false, "Not a valid password."},
-                      FixtureCase{"ucanaccess_password.mdb", "", false, "Not a valid password."},
-                      // A database without a password opens whatever password the connection names.
-                      FixtureCase{"mdbreader_V2000_no-password.mdb", "moqire", true, ""},
-                      FixtureCase{"mdbreader_V2003_no-password.mdb", "", true, ""},
-                      FixtureCase{"mdbreader_V1997_no-password.mdb", "moqire", true, ""},
-                      FixtureCase{"ucanaccess_size97.mdb", "moqire", true, ""},
-                      FixtureCase{"mdbreader_V2010_no-password.accdb", "", false, ""}));
+    ::testing::Values(
+        FixtureCase{"mdbreader_V2000_with-password.mdb", "password", true, ""},
+        FixtureCase{"mdbreader_V2003_with-password.mdb", "password", true, ""},
+        FixtureCase{"ucanaccess_password.mdb", "ucanaccess", true, ""},
+        FixtureCase{"mdbreader_V2000_with-password.mdb", "Password", false, "Not a valid password."},
+        FixtureCase{"mdbreader_V2003_with-password.mdb", "moqire", false, "Not a valid password."},
+        FixtureCase{"ucanaccess_password.mdb", "", false, "Not a valid password."},
+        // A database without a password opens whatever password the connection names.
+        FixtureCase{"mdbreader_V2000_no-password.mdb", "moqire", true, ""},
+        FixtureCase{"mdbreader_V2003_no-password.mdb", "", true, ""},
+        FixtureCase{"mdbreader_V1997_no-password.mdb", "moqire", true, ""},
+        FixtureCase{"ucanaccess_size97.mdb", "moqire", true, ""},
+        FixtureCase{"mdbreader_V2010_no-password.accdb", "", false, ""}));
 
 TEST(JetHeader, DecodesThePasswordsAccessStored) {
     if (!std::filesystem::exists(kFixtures)) {
@@ -91,8 +95,8 @@ class JetFiles : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = dir.path().toStdString() + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     QTemporaryDir dir;
@@ -118,8 +122,9 @@ TEST_F(JetFiles, DamagedFilesAreRefusedWithTheProviderMessage) {
     for (auto& b : noise) {
         b = static_cast<std::uint8_t>(random());
     }
-    for (const auto& [name, bytes] : {std::pair{"truncated.mdb", truncated}, std::pair{"zeroed.mdb", zeroed},
-                                      std::pair{"noise.mdb", noise}, std::pair{"empty.mdb", std::vector<std::uint8_t>{}}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"truncated.mdb", truncated}, std::pair{"zeroed.mdb", zeroed},
+          std::pair{"noise.mdb", noise}, std::pair{"empty.mdb", std::vector<std::uint8_t>{}}}) {
         const std::string path = Write(name, bytes);
         EXPECT_EQ(OpenMessage(path, "moqire"), "Unrecognized database format '" + path + "'.") << name;
     }
@@ -128,19 +133,21 @@ TEST_F(JetFiles, DamagedFilesAreRefusedWithTheProviderMessage) {
 TEST_F(JetFiles, MissingLockedAndMisnamedFiles) {
     const std::string missing = dir.path().toStdString() + "/data/$2800100$.mdb";
     EXPECT_EQ(OpenMessage(missing, "moqire"), "Could not find file '" + missing + "'.");
-    EXPECT_EQ(OpenMessage(dir.path().toStdString(), "moqire"),
-              "'" + dir.path().toStdString() +
-                  "' is not a valid path.  Make sure that the path name is spelled correctly and that you are "
-                  "connected to the server on which the file resides.");
+    EXPECT_EQ(
+        OpenMessage(dir.path().toStdString(), "moqire"),
+        "'" + dir.path().toStdString() +
+            "' is not a valid path.  Make sure that the path name is spelled correctly and that you are "
+            "connected to the server on which the file resides.");
 
     const std::string path = Write("locked.mdb", jet::MakeJet4File(u"moqire", 46023.5));
     const int other = ::open(path.c_str(), O_RDWR);
     struct flock exclusive {};
     exclusive.l_type = F_WRLCK;
     ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &exclusive), 0);
-    EXPECT_EQ(OpenMessage(path, "moqire"),
-              "The Microsoft Jet database engine cannot open the file '" + path +
-                  "'.  It is already opened exclusively by another user, or you need permission to view its data.");
+    EXPECT_EQ(
+        OpenMessage(path, "moqire"),
+        "The Microsoft Jet database engine cannot open the file '" + path +
+            "'.  It is already opened exclusively by another user, or you need permission to view its data.");
     ::close(other);
     EXPECT_EQ(OpenMessage(path, "moqire"), "");
 }

@@ -57,8 +57,10 @@ TEST_F(MainWindow, MenuHasItsItemsInDisplayOrder) {
         walk(top->menu(), 1);
     }
     EXPECT_EQ(shown.join(QLatin1Char('|')),
-              QStringLiteral("区域空间|-扩展区域|--全部隐藏|--隐藏标题导航条|--隐藏左侧分类|--隐藏题目列表|-恢复区域|--全部显示|"
-                             "--显示标题栏|--显示左侧分类|--显示题目列表|更新升级|-更新|联系我们|-关于软件|-加盟我们|-代理产品"));
+              QStringLiteral("区域空间|-扩展区域|--全部隐藏|--隐藏标题导航条|--隐藏左侧分类|--隐藏题目列表|-"
+                             "恢复区域|--全部显示|"
+                             "--显示标题栏|--显示左侧分类|--显示题目列表|更新升级|-更新|联系我们|-关于软件|-"
+                             "加盟我们|-代理产品"));
 }
 
 TEST_F(MainWindow, HeaderAreaCommandsHideAndShowItAndTheOthersDoNothing) {
@@ -103,10 +105,12 @@ TEST_F(MainWindow, SplitterHintIsShownAfterTheFirstMoveOnly) {
 TEST_F(MainWindow, ShowingLoadsThePanesInOrderThenChecksTheVersion) {
     app.MainHttp().answers.push_back({true, "1.0"});
     form().Show();
-    EXPECT_EQ(Entries(), QStringList({QStringLiteral("TForm10.WebBrowser1 load ") + Page(QStringLiteral("soft_left.asp")),
-                                      QStringLiteral("TForm10.WebBrowser7 load ") + Page(QStringLiteral("soft_MyUser.asp")),
-                                      QStringLiteral("TForm10.WebBrowser2 load ") + Page(QStringLiteral("soft_up.asp")),
-                                      versionGet}));
+    EXPECT_EQ(
+        Entries(),
+        QStringList({QStringLiteral("TForm10.WebBrowser1 load ") + Page(QStringLiteral("soft_left.asp")),
+                     QStringLiteral("TForm10.WebBrowser7 load ") + Page(QStringLiteral("soft_MyUser.asp")),
+                     QStringLiteral("TForm10.WebBrowser2 load ") + Page(QStringLiteral("soft_up.asp")),
+                     versionGet}));
     EXPECT_EQ(form().windowTitle(), QStringLiteral("民法"));
     EXPECT_TRUE(form().LeftPaneRedirect);
     EXPECT_TRUE(form().TopPaneRedirect);
@@ -120,11 +124,14 @@ TEST_F(MainWindow, EmptyValuesGiveEmptyParametersAndOpenTheExamWindowLast) {
     app.MainHttp().answers.push_back({true, "1.0"});
     form().Show();
     const QString empty = QStringLiteral("?kaoshi=&ksbh=&HZSID=");
-    EXPECT_EQ(Entries(), QStringList({QStringLiteral("TForm10.WebBrowser1 load ") + Page(QStringLiteral("soft_left.asp"), empty),
-                                      QStringLiteral("TForm10.WebBrowser7 load ") + Page(QStringLiteral("soft_MyUser.asp"), empty),
-                                      QStringLiteral("TForm10.WebBrowser2 load ") + Page(QStringLiteral("soft_up.asp"), empty),
-                                      versionGet,
-                                      QStringLiteral("Txzks.WebBrowser1 load ") + Page(QStringLiteral("soft_scrj.asp"), {})}));
+    EXPECT_EQ(
+        Entries(),
+        QStringList(
+            {QStringLiteral("TForm10.WebBrowser1 load ") + Page(QStringLiteral("soft_left.asp"), empty),
+             QStringLiteral("TForm10.WebBrowser7 load ") + Page(QStringLiteral("soft_MyUser.asp"), empty),
+             QStringLiteral("TForm10.WebBrowser2 load ") + Page(QStringLiteral("soft_up.asp"), empty),
+             versionGet,
+             QStringLiteral("Txzks.WebBrowser1 load ") + Page(QStringLiteral("soft_scrj.asp"), {})}));
     EXPECT_EQ(form().windowTitle(), QString());
     EXPECT_TRUE(app.xzks->Visible());
 }
@@ -135,9 +142,10 @@ TEST_F(MainWindow, CategoryAndHeaderClicksOpenInTheContentPane) {
     EXPECT_FALSE(FakeOf(*form().ui.WebBrowser1).Click(link));
     EXPECT_FALSE(FakeOf(*form().ui.WebBrowser2).Click(link + QStringLiteral("&top")));
     EXPECT_TRUE(FakeOf(*form().ui.WebBrowser7).Click(link + QStringLiteral("&content")));
-    EXPECT_EQ(Entries().mid(4), QStringList({QStringLiteral("TForm10.WebBrowser7 load ") + link,
-                                             QStringLiteral("TForm10.WebBrowser7 load ") + link + QStringLiteral("&top"),
-                                             QStringLiteral("TForm10.WebBrowser7 load ") + link + QStringLiteral("&content")}));
+    EXPECT_EQ(Entries().mid(4),
+              QStringList({QStringLiteral("TForm10.WebBrowser7 load ") + link,
+                           QStringLiteral("TForm10.WebBrowser7 load ") + link + QStringLiteral("&top"),
+                           QStringLiteral("TForm10.WebBrowser7 load ") + link + QStringLiteral("&content")}));
     // The menus stay on their own pages.
     EXPECT_EQ(FakeOf(*form().ui.WebBrowser1).loads.size(), 1u);
     EXPECT_EQ(FakeOf(*form().ui.WebBrowser2).loads.size(), 1u);
@@ -193,8 +201,9 @@ TEST_F(MainWindow, NewerVersionAtShowingTimeEndsTheProgramBeforeItIsSeen) {
     app.WriteConfig(QStringLiteral("[OLEDB5]\r\npro=1.0\r\n"));
     app.MainHttp().answers.push_back({true, "1.1"});
     form().Show();
-    EXPECT_EQ(Entries().mid(3), QStringList({versionGet, QStringLiteral("message 有新版本，请升级！"),
-                                             QStringLiteral("start Upgrading.exe"), QStringLiteral("exit 0")}));
+    EXPECT_EQ(Entries().mid(3),
+              QStringList({versionGet, QStringLiteral("message 有新版本，请升级！"),
+                           QStringLiteral("start Upgrading.exe"), QStringLiteral("exit 0")}));
     EXPECT_FALSE(form().TopPaneRedirect);
     EXPECT_FALSE(app.xzks->Visible());
     EXPECT_FALSE(form().isVisible());

@@ -53,13 +53,16 @@ TEST_F(VersionCheck, ASkippedTwentyIsMetOnTheWayUp) {
 TEST_F(VersionCheck, NewerVersionAtTheTenSecondMarkHandsOverAndCloses) {
     app.MainHttp().answers.push_back({true, "2.0\r\n"}); // anything but the exact text is newer
     EXPECT_THROW(TickAt(10'000), ProcessEnded);
-    EXPECT_EQ(app.log.entries, QStringList({QStringLiteral("GET http://version.test/sikao/down/pro/zarnik.asp"),
-                                            QStringLiteral("message 有新版本，请升级！"), QStringLiteral("start Upgrading.exe"),
-                                            QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
+    EXPECT_EQ(
+        app.log.entries,
+        QStringList({QStringLiteral("GET http://version.test/sikao/down/pro/zarnik.asp"),
+                     QStringLiteral("message 有新版本，请升级！"), QStringLiteral("start Upgrading.exe"),
+                     QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
 }
 
 TEST_F(VersionCheck, AutomaticFailuresAreSilent) {
-    for (const char* failure : {"Socket Error # 10061\r\nConnection refused.", "HTTP/1.1 302 Found", "Connect timed out."}) {
+    for (const char* failure :
+         {"Socket Error # 10061\r\nConnection refused.", "HTTP/1.1 302 Found", "Connect timed out."}) {
         app.MainHttp().answers.push_back({false, failure});
         form().CheckForUpdate();
     }
@@ -105,8 +108,10 @@ TEST_F(VersionCheck, UpdateWindowWithANewerVersionHandsOver) {
     form().ui.N4->trigger();
     app.UpdateHttp().answers.push_back({true, "3.0"});
     app.form7->ui.Button1->click();
-    EXPECT_EQ(app.log.entries.mid(1), QStringList({QStringLiteral("message 有新版本，请升级！"), QStringLiteral("start Upgrading.exe"),
-                                                   QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
+    EXPECT_EQ(
+        app.log.entries.mid(1),
+        QStringList({QStringLiteral("message 有新版本，请升级！"), QStringLiteral("start Upgrading.exe"),
+                     QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
 }
 
 TEST_F(VersionCheck, ProgressBarFollowsTheClientsWorkEvents) {

@@ -1,0 +1,55 @@
+#include "tests/e2e/E2e.h"
+
+namespace {
+
+using namespace e2e;
+
+class Candidate : public ProgramTest {};
+
+TEST_F(Candidate, WithoutAnExamTheExamWindowOpensAndChoosingOneReportsIt) {
+    app->WriteConfig(QStringLiteral("[OLEDB5]\r\nkaoshi=\r\nksbh=\r\nHZSID=\r\npro=1.0.0\r\n"));
+    Completions exams(*app->xzks->ui.WebBrowser1);
+    Main().Show();
+    EXPECT_TRUE(app->xzks->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return !exams.urls.isEmpty(); }));
+    EXPECT_EQ(Main().windowTitle(), QString());
+
+    QString labelWhileBoxOpen;
+    app->dialogs.whileOpen = [&] { labelWhileBoxOpen = app->xzks->ui.Label2->text(); };
+    RunJs(*app->xzks->ui.WebBrowser1, QStringLiteral("document.getElementById('exam12').click()"));
+    ASSERT_TRUE(WaitFor([&] { return app->log.entries.contains(QStringLiteral("message 12")); }));
+    EXPECT_EQ(labelWhileBoxOpen, QStringLiteral("Label2"));
+    EXPECT_EQ(app->xzks->ui.Label2->text(), QStringLiteral("民法"));
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.Count(QStringLiteral("go.asp")), 0);
+    EXPECT_EQ(exams.urls.size(), 1);
+}
+
+TEST_F(Candidate, ALoginReloadsTheMainPanesAndTheLoginWindowKeepsItsPage) {
+    Completions left(*Main().ui.WebBrowser1), login(*app->form1->ui.WebBrowser1);
+    Main().Show();
+    ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 1; }));
+    Main().ui.Button2->click();
+    ASSERT_TRUE(WaitFor([&] { return login.urls.size() == 1; }));
+
+    RunJs(*app->form1->ui.WebBrowser1,
+          QStringLiteral(
+              "document.getElementById('password').value='demo'; document.getElementById('go').click()"));
+    ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 2; }));
+    EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_left.asp")), 2);
+    EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_MyUser.asp")), 2);
+    ASSERT_TRUE(WaitFor([&] { return server.Count(QStringLiteral("GET /tiku/soft_up.asp")) == 2; }));
+    EXPECT_EQ(server.Count(QStringLiteral("soft_ok.asp")), 0);
+    EXPECT_TRUE(login.urls.last().endsWith(QStringLiteral("/tiku/soft_Login.asp")));
+
+    // The login reached the main window's panes through the shared profile.
+    Completions content(*Main().ui.WebBrowser7);
+    ASSERT_TRUE(WaitFor([&] {
+        return RunJs(*Main().ui.WebBrowser7, QStringLiteral("document.getElementById('login') && "
+                                                            "document.getElementById('login').textContent"))
+                   .toString() == QStringLiteral("已登录：考生");
+    }));
+}
+
+} // namespace

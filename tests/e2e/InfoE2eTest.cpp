@@ -1,0 +1,33 @@
+#include "tests/e2e/E2e.h"
+
+#include <QDir>
+
+namespace {
+
+using namespace e2e;
+
+class Screens : public ProgramTest {};
+
+// Pictures of the information windows as a person sees them, kept for looking at.
+TEST_F(Screens, InformationWindowsAreDrawnWithTheirPictures) {
+    app->WriteDealerInfo(QStringLiteral(
+        "[OLEDB5]\r\njxs=演示授权商（虚构）\r\nlxfs=010-5555-0123\r\nwz=http://dealer.zarnik.example/\r\n"));
+    QDir().mkpath(QStringLiteral(ZARNIK_SCREENSHOTS));
+    const std::pair<Form*, const char*> windows[] = {{app->about.get(), "about.png"},
+                                                     {app->jiameng.get(), "jiameng.png"},
+                                                     {app->dailishang.get(), "dailishang.png"}};
+    for (const auto& [window, file] : windows) {
+        window->Show();
+        ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+        QCoreApplication::processEvents();
+        const QImage picture = window->grab().toImage();
+        ASSERT_TRUE(picture.save(QStringLiteral(ZARNIK_SCREENSHOTS "/") + QLatin1String(file)));
+        // The left picture is drawn (its blue, not the white panel).
+        const QColor left = picture.pixelColor(20, 20);
+        EXPECT_LT(left.red(), 150) << file;
+        EXPECT_GT(left.blue(), 120) << file;
+        window->Close();
+    }
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the real program binary, run under a virtual display with a window manager.
+
+They start the demo server and the program in a demo installation folder, and look at what a person would
+see (window titles, message boxes, screenshots) and at what the server received.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+ARGS = None
+
+
+def run(*cmd):
+    return subprocess.run(cmd, capture_output=True, text=True).stdout.strip()
+
+
+def windows(name, visible=True):
+    """X window ids whose title matches `name` exactly."""
+    cmd = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name", "^%s$" % name]
+    return [w for w in run(*cmd).split() if w]
+
+
+def wait_for(predicate, seconds=30.0, step=0.1):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return predicate()
+
+
+def screenshot(name):
+    os.makedirs(ARGS.screenshots, exist_ok=True)
+    subprocess.run(["import", "-window", "root", os.path.join(ARGS.screenshots, name)], capture_output=True)
+
+
+class Program(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # A window manager, so that windows can be closed as a person closes them.
+        cls.wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.wm.terminate()
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="zarnik-e2e-")
+        self.install = os.path.join(self.dir, "install")
+        subprocess.run(["bash", ARGS.prepare, self.install, ARGS.make_jet_db], check=True)
+        # A stand-in upgrader that records that it ran.
+        upgrader = os.path.join(self.install, "Upgrading.exe")
+        with open(upgrader, "w") as f:
+            f.write("#!/bin/sh\necho ran > upgrader-ran\n")
+        os.chmod(upgrader, 0o755)
+        self.version_file = os.path.join(self.dir, "version")
+        self.log = os.path.join(self.dir, "server.log")
+        port_file = os.path.join(self.dir, "port")
+        self.server = subprocess.Popen([sys.executable, ARGS.server, "--port", "0", "--port-file", port_file,
+                                        "--log", self.log, "--version-file", self.version_file],
+                                       stderr=subprocess.DEVNULL)
+        self.assertTrue(wait_for(lambda: os.path.exists(port_file), 10))
+        with open(port_file) as f:
+            self.host = "127.0.0.1:" + f.read().strip()
+        self.program = None
+
+    def tearDown(self):
+        if self.program and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        self.server.terminate()
+        self.server.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def start(self, version):
+        with open(self.version_file, "w") as f:
+            f.write(version)
+        env = dict(os.environ, ZARNIK_TIKU_HOST=self.host, ZARNIK_VERSION_HOST=self.host)
+        self.program = subprocess.Popen([ARGS.program], cwd=self.install, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.started = time.monotonic()
+
+    def requests(self, fragment):
+        if not os.path.exists(self.log):
+            return 0
+        with open(self.log, encoding="latin-1") as f:
+            return sum(1 for line in f if fragment in line)
+
+    def press_ok(self, box):
+        run("xdotool", "windowactivate", "--sync", box)
+        run("xdotool", "key", "--window", box, "Return")
+
+    def test_newer_version_at_start_hands_over_before_the_window_is_seen(self):
+        self.start("9.9.9")
+        boxes = wait_for(lambda: windows("考试软件"))
+        self.assertTrue(boxes, "no message box appeared; windows: " + run("wmctrl", "-l"))
+        screenshot("newer-version-message.png")
+        self.assertEqual(windows("民法", visible=False), [], "the main window was shown before the check")
+        self.press_ok(boxes[0])
+        self.assertIsNotNone(wait_for(lambda: self.program.poll() is not None, 15) and self.program.returncode)
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.install, "upgrader-ran")), 5))
+        self.assertEqual(self.requests("GET /sikao/down/pro/zarnik.asp"), 1)
+
+    def test_same_version_keeps_running_and_checks_twice(self):
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear")
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == 1))
+        time.sleep(2)
+        screenshot("main-window.png")
+        # Ten seconds after the showing the check runs once more, then never again.
+        time.sleep(max(0.0, 13 - (time.monotonic() - self.started)))
+        self.assertEqual(self.requests("GET /sikao/down/pro/zarnik.asp"), 2)
+        self.assertIsNone(self.program.poll())
+        # Closing the main window plays the 900 ms animation and ends the process.
+        closed = time.monotonic()
+        run("wmctrl", "-c", "民法")
+        self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
+        self.assertGreaterEqual(time.monotonic() - closed, 0.85)
+        self.assertFalse(os.path.exists(os.path.join(self.install, "upgrader-ran")))
+
+    def test_a_missing_database_shows_one_error_and_the_program_goes_on(self):
+        os.remove(os.path.join(self.install, "data", "$2800100$.mdb"))
+        self.start("1.0.0")
+        boxes = wait_for(lambda: windows("考试软件"))
+        self.assertEqual(len(boxes), 1)
+        screenshot("missing-database-error.png")
+        self.press_ok(boxes[0])
+        self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear after the error")
+        self.assertEqual(windows("考试软件"), [])
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    for name in ("program", "make-jet-db", "server", "prepare", "screenshots"):
+        parser.add_argument("--" + name, required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing the program need on Debian 12 (run as root).
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin qt6-qpa-plugins
+  libgl-dev libgtest-dev googletest clang libclang-rt-14-dev
+  python3 xvfb xauth openbox xdotool wmctrl x11-utils imagemagick fonts-wqy-zenhei
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
