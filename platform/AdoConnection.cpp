@@ -1,5 +1,6 @@
 #include "platform/AdoConnection.h"
 
+#include "platform/AsciiText.h"
 #include "platform/JetHeader.h"
 
 #include <algorithm>
@@ -11,20 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 [[noreturn]] void Fail(const std::string& message) {
     throw std::runtime_error(message);
@@ -59,7 +46,7 @@ ConnectionString::ConnectionString(const AnsiString& text) {
         if (eq == std::string::npos) {
             break;
         }
-        const std::string key = Lower(Trim(text.substr(pos, eq - pos)));
+        const std::string key = ascii::Lower(ascii::Trimmed(text.substr(pos, eq - pos)));
         size_t valueStart = text.find_first_not_of(" \t", eq + 1);
         std::string value;
         if (valueStart != std::string::npos && (text[valueStart] == '"' || text[valueStart] == '\'')) {
@@ -69,7 +56,8 @@ ConnectionString::ConnectionString(const AnsiString& text) {
             pos = close == std::string::npos ? text.size() : text.find(';', close);
         } else {
             const auto semi = text.find(';', eq + 1);
-            value = Trim(text.substr(eq + 1, semi == std::string::npos ? std::string::npos : semi - eq - 1));
+            value = ascii::Trimmed(
+                text.substr(eq + 1, semi == std::string::npos ? std::string::npos : semi - eq - 1));
             pos = semi;
         }
         if (!key.empty() && !values_.count(key)) {
@@ -83,7 +71,7 @@ ConnectionString::ConnectionString(const AnsiString& text) {
 }
 
 AnsiString ConnectionString::Value(const std::string& key) const {
-    const auto it = values_.find(Lower(key));
+    const auto it = values_.find(ascii::Lower(key));
     return it == values_.end() ? AnsiString() : it->second;
 }
 
@@ -98,7 +86,7 @@ void AdoConnection::Open() {
         return;
     }
     const ConnectionString cs(connectionString_);
-    if (Lower(cs.Value("Provider")) != "microsoft.jet.oledb.4.0") {
+    if (ascii::Lower(cs.Value("Provider")) != "microsoft.jet.oledb.4.0") {
         Fail("Provider cannot be found. It may not be properly installed.");
     }
     const std::string path = cs.Value("Data Source");

@@ -1,5 +1,7 @@
 #include "platform/HttpResponse.h"
 
+#include "platform/AsciiText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -14,26 +16,13 @@ constexpr size_t kMaxHeaderCount = 1000;
     throw std::runtime_error(what);
 }
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 bool ContainsToken(const std::string& value, const std::string& token) {
-    const std::string lower = Lower(value);
+    const std::string lower = ascii::Lower(value);
     size_t pos = 0;
     while (pos <= lower.size()) {
         const auto comma = lower.find(',', pos);
-        if (Trim(lower.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos)) == token) {
+        if (ascii::Trim(lower.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos)) ==
+            token) {
             return true;
         }
         if (comma == std::string::npos) {
@@ -130,7 +119,7 @@ void HttpResponseReader::ReadToEnd(std::string& out) {
 void HttpResponseReader::ReadChunked(HttpResponse& response) {
     for (;;) {
         const std::string line = ReadLine();
-        const std::string sizeText = Trim(line.substr(0, line.find(';')));
+        const std::string sizeText = ascii::Trimmed(line.substr(0, line.find(';')));
         if (sizeText.empty() || sizeText.size() > 15 ||
             !std::all_of(sizeText.begin(), sizeText.end(),
                          [](unsigned char c) { return std::isxdigit(c); })) {
@@ -179,7 +168,8 @@ HttpResponse HttpResponseReader::Read(bool headRequest) {
         if (colon == std::string::npos || colon == 0 || response.headers.size() >= kMaxHeaderCount) {
             Malformed("The server sent an invalid header line: " + line.substr(0, 80));
         }
-        response.headers.emplace(Lower(Trim(line.substr(0, colon))), Trim(line.substr(colon + 1)));
+        response.headers.emplace(ascii::Lower(ascii::Trimmed(line.substr(0, colon))),
+                                 ascii::Trimmed(line.substr(colon + 1)));
     }
 
     const std::string connection = response.Header("connection");

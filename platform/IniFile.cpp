@@ -1,31 +1,13 @@
 #include "platform/IniFile.h"
 
+#include "platform/AsciiText.h"
+
 #include <QString>
 #include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 
 namespace {
-
-constexpr std::string_view kBlank = " \t";
-
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(kBlank);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(kBlank);
-    return s.substr(first, last - first + 1);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) {
-                   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-               };
-               return lower(x) == lower(y);
-           });
-}
 
 std::string_view Unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
@@ -62,7 +44,7 @@ AnsiString IniFile::Lookup(std::string_view content, std::string_view section, s
         if (end == std::string_view::npos) {
             end = content.size();
         }
-        const auto line = Trim(content.substr(pos, end - pos));
+        const auto line = ascii::Trim(content.substr(pos, end - pos));
         pos = end + 1;
         if (line.empty() || line.front() == ';') {
             continue;
@@ -72,8 +54,9 @@ AnsiString IniFile::Lookup(std::string_view content, std::string_view section, s
                 break; // only the first section of that name counts
             }
             const auto close = line.find(']');
-            const auto name = Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
-            inSection = EqualsNoCase(name, section);
+            const auto name =
+                ascii::Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
+            inSection = ascii::EqualsNoCase(name, section);
             sectionSeen = sectionSeen || inSection;
             continue;
         }
@@ -81,10 +64,10 @@ AnsiString IniFile::Lookup(std::string_view content, std::string_view section, s
             continue;
         }
         const auto eq = line.find('=');
-        if (eq == std::string_view::npos || !EqualsNoCase(Trim(line.substr(0, eq)), key)) {
+        if (eq == std::string_view::npos || !ascii::EqualsNoCase(ascii::Trim(line.substr(0, eq)), key)) {
             continue;
         }
-        const auto value = Unquote(Trim(line.substr(eq + 1)));
+        const auto value = Unquote(ascii::Trim(line.substr(eq + 1)));
         return AnsiString(value.substr(0, std::min(value.size(), kMaxValueBytes)));
     }
     return fallback.substr(0, std::min(fallback.size(), kMaxValueBytes));
