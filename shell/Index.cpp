@@ -44,6 +44,9 @@ TForm10::TForm10(Services& services, Windows& windows)
 }
 
 void TForm10::FormCreate() {
+    // The background lies beneath the panes; it is decoded once the first showing is over, not before it.
+    QTimer::singleShot(
+        0, this, [this] { ui.Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/background.jpg"))); });
     const QRect desktop = services().sys.DesktopRect();
     move(0, 0);
     // The right and bottom coordinates of the desktop rectangle, as the window's width and height.

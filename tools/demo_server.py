@@ -12,10 +12,12 @@ import http.server
 import os
 import secrets
 import sys
+import time
 import urllib.parse
 
 GBK = "gbk"
 SESSIONS = {}
+BEACONS = False  # --beacons: every page reports its load event, for the start-up benchmark
 
 SUBJECTS = ["刑法", "民法", "行政法", "刑事诉讼法", "民事诉讼法", "商法", "经济法", "国际法", "法理学", "宪法"]
 QUESTIONS = {
@@ -26,7 +28,13 @@ QUESTIONS = {
 }
 
 
+BEACON = ("<script>addEventListener('load',function(){new Image().src='/tiku/loaded.asp?p='+"
+          "encodeURIComponent(location.pathname)})</script>")
+
+
 def page(title, body, extra_head=""):
+    if BEACONS:
+        extra_head += BEACON
     return ("<!DOCTYPE html><html><head><meta charset=\"gbk\"><title>%s</title>%s"
             "<style>body{font-family:'WenQuanYi Zen Hei',sans-serif;margin:8px;background:#f7fafd;color:#223}"
             "a{color:#1d4f91}</style></head><body>%s</body></html>" % (html.escape(title), extra_head, body))
@@ -34,11 +42,15 @@ def page(title, body, extra_head=""):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out in separate writes; without this, delayed acknowledgements stall responses.
+    disable_nagle_algorithm = True
     server_version = "ZarnikDemo/1.0"
 
     # --- plumbing -------------------------------------------------------------------------------------------
     def log_request_line(self):
         line = self.raw_requestline.rstrip(b"\r\n").decode("latin-1")
+        if BEACONS:
+            line = "%.6f %s" % (time.time(), line)
         sys.stderr.write(line + "\n")
         if self.server.log_path:
             with open(self.server.log_path, "a", encoding="latin-1") as f:
@@ -96,6 +108,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "/tiku/soft_Login.asp": self.soft_login,
             "/tiku/soft_scrj.asp": self.soft_scrj,
             "/tiku/frameset.asp": self.frameset,
+            "/tiku/loaded.asp": lambda: self.send(204, b"", "text/plain"),
             "/sikao/down/pro/zarnik.asp": self.version,
             "/favicon.ico": lambda: self.send(404, "", "text/plain"),
         }
@@ -209,7 +222,11 @@ def main():
     parser.add_argument("--version-status", type=int, default=200, help="the status of the version page")
     parser.add_argument("--log", help="append every request line to this file")
     parser.add_argument("--port-file", help="write the port here once listening")
+    parser.add_argument("--beacons", action="store_true",
+                        help="pages report their load event to /tiku/loaded.asp; log lines get a time stamp")
     args = parser.parse_args()
+    global BEACONS
+    BEACONS = args.beacons
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True

@@ -17,8 +17,20 @@ void PrepareBrowserEngine() {
     if (::stat("/dev/dri", &st) != 0 && !flags.contains("--disable-gpu")) {
         flags += " --disable-gpu";
     }
-    // The program talks to the question-bank server and nothing else.
-    for (const char* flag : {"--disable-background-networking", "--disable-component-update"}) {
+    const char* wanted[] = {
+        // The program talks to the question-bank server and nothing else.
+        "--disable-background-networking",
+        "--disable-component-update",
+        // The three panes show pages of one site: one renderer serves them all, which saves a process per
+        // pane.
+        "--process-per-site",
+        // Panes load while their window is still hidden (the show handler runs before the window appears);
+        // the engine would otherwise treat them as background tabs and load them at low priority.
+        "--disable-renderer-backgrounding",
+        "--disable-background-timer-throttling",
+        "--disable-backgrounding-occluded-windows",
+    };
+    for (const char* flag : wanted) {
         if (!flags.contains(flag)) {
             flags += QByteArray(" ") + flag;
         }

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Start-up benchmark: the program against Debian's Chromium on the same three question-bank pages.
+
+Measures, per run, the time from process start to the load event of all three pages (header, category,
+content) as the demo server sees their load beacons, and the summed PSS of the whole process tree (the browser
+engine's helper processes included) at that moment. Program and Chromium alternate; medians are printed.
+Chromium opens the demo server's frameset page holding the same three pages in one window.
+With --idle it also measures the CPU time the program's process tree uses from 12 s to 42 s after start.
+
+Run under a display, e.g.:
+  xvfb-run -a -s "-screen 0 1280x800x24" python3 tools/bench_startup.py --program build/app/zarnik \\
+      --make-jet-db build/tools/make_jet_db
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+PAGES = ("/tiku/soft_up.asp", "/tiku/soft_left.asp", "/tiku/soft_MyUser.asp")
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def descendants(pid):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                children.setdefault(int(fields[1]), []).append(int(entry))
+            except OSError:
+                pass
+    tree, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        tree.append(p)
+        todo.extend(children.get(p, []))
+    return tree
+
+
+def pss_kib(pids):
+    total = 0
+    for p in pids:
+        try:
+            with open("/proc/%d/smaps_rollup" % p) as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+def cpu_seconds(pids):
+    ticks = 0
+    for p in pids:
+        try:
+            with open("/proc/%d/stat" % p) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            ticks += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
+class Server:
+    def __init__(self, workdir):
+        self.log = os.path.join(workdir, "server.log")
+        port_file = os.path.join(workdir, "port")
+        self.process = subprocess.Popen([sys.executable, os.path.join(HERE, "demo_server.py"), "--port", "0",
+                                         "--port-file", port_file, "--log", self.log, "--beacons"],
+                                        stderr=subprocess.DEVNULL)
+        for _ in range(200):
+            if os.path.exists(port_file):
+                break
+            time.sleep(0.05)
+        with open(port_file) as f:
+            self.host = "127.0.0.1:" + f.read().strip()
+
+    def beacons_since(self, t0):
+        seen = {}
+        try:
+            with open(self.log, encoding="latin-1") as f:
+                for line in f:
+                    stamp, _, request = line.partition(" ")
+                    if "/tiku/loaded.asp?p=" in request and float(stamp) >= t0:
+                        for page in PAGES:
+                            if "p=" + page.replace("/", "%2F") in request and page not in seen:
+                                seen[page] = float(stamp)
+        except OSError:
+            pass
+        return seen
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def measure(command, cwd, env, server, timeout=60.0):
+    t0 = time.time()
+    process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+    try:
+        while time.time() - t0 < timeout:
+            seen = server.beacons_since(t0)
+            if len(seen) == len(PAGES):
+                memory = pss_kib(descendants(process.pid))
+                return max(seen.values()) - t0, memory
+            time.sleep(0.01)
+        raise RuntimeError("pages did not load within %.0f s: %s" % (timeout, " ".join(command)))
+    finally:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+        time.sleep(0.5)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--make-jet-db", required=True)
+    parser.add_argument("--chromium", default="/usr/bin/chromium")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--idle", action="store_true", help="also measure the program's CPU use when idle")
+    args = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="zarnik-bench-")
+    server = Server(work)
+    install = os.path.join(work, "install")
+    subprocess.run(["bash", os.path.join(HERE, "prepare_demo.sh"), install, os.path.abspath(args.make_jet_db)],
+                   check=True)
+    results = {"program": [], "chromium": []}
+    try:
+        for run in range(args.runs):
+            for who in ("program", "chromium"):
+                home = tempfile.mkdtemp(prefix="home-", dir=work)  # a cold profile for both, every run
+                env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
+                           XDG_CONFIG_HOME=home + "/config", ZARNIK_TIKU_HOST=server.host,
+                           ZARNIK_VERSION_HOST=server.host)
+                if who == "program":
+                    command = [os.path.abspath(args.program)]
+                else:
+                    command = [args.chromium, "--no-sandbox", "--disable-gpu", "--no-first-run",
+                               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                               "--disable-quic", "--user-data-dir=" + home + "/chromium", "--window-size=1280,800",
+                               "http://%s/tiku/frameset.asp?kaoshi=%%C3%%F1%%B7%%A8&ksbh=7&HZSID=3" % server.host]
+                seconds, kib = measure(command, install, env, server)
+                results[who].append((seconds, kib))
+                print("run %d %-8s %6.3f s %8.1f MiB" % (run + 1, who, seconds, kib / 1024), flush=True)
+        print()
+        med = {}
+        for who, rows in results.items():
+            med[who] = (statistics.median(r[0] for r in rows), statistics.median(r[1] for r in rows))
+            print("median %-8s %6.3f s %8.1f MiB" % (who, med[who][0], med[who][1] / 1024))
+        print("ratio program/chromium: time %.2f x, memory %.2f x" % (med["program"][0] / med["chromium"][0],
+                                                                      med["program"][1] / med["chromium"][1]))
+        if args.idle:
+            home = tempfile.mkdtemp(prefix="home-", dir=work)
+            env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
+                       ZARNIK_TIKU_HOST=server.host, ZARNIK_VERSION_HOST=server.host)
+            process = subprocess.Popen([os.path.abspath(args.program)], cwd=install, env=env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+            time.sleep(12)
+            before = cpu_seconds(descendants(process.pid))
+            time.sleep(30)
+            after = cpu_seconds(descendants(process.pid))
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+            print("idle: %.2f s of CPU from 12 s to 42 s after start" % (after - before))
+    finally:
+        server.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
