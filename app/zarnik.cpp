@@ -26,10 +26,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("zarnik"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zarnik.png")));
     skin::Apply(app);
-    UseBrowserEngine();
 
     PosixSystemCalls sys;
     QtDialogs dialogs;
+    UseBrowserEngine(dialogs);
     Services services{sys, dialogs, nullptr, [] { return std::make_unique<SocketHttpClient>(); }};
     Windows windows;
 

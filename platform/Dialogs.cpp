@@ -1,7 +1,15 @@
 #include "platform/Dialogs.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -11,12 +19,18 @@ QString ApplicationTitle() {
 
 namespace {
 
+// A message box wide enough for its caption, like the system's own.
+void Widen(QMessageBox& box) {
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 160px; }"));
+}
+
 void Run(QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::NoButton);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
+    Widen(box);
     box.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = box.frameGeometry();
@@ -34,4 +48,57 @@ void QtDialogs::ShowMessage(const QString& text) {
 
 void QtDialogs::ShowError(const QString& text) {
     Run(QMessageBox::Critical, text);
+}
+
+void QtDialogs::Alert(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Information, ApplicationTitle(), text, QMessageBox::Ok, owner);
+    Widen(box);
+    box.exec();
+}
+
+bool QtDialogs::Confirm(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                    owner);
+    Widen(box);
+    return box.exec() == QMessageBox::Ok;
+}
+
+std::optional<QString> QtDialogs::Prompt(QWidget* owner, const QString& text, const QString& value) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(owner, ApplicationTitle(), text, QLineEdit::Normal, value, &ok);
+    return ok ? std::optional<QString>(answer) : std::nullopt;
+}
+
+std::optional<Dialogs::Credentials> QtDialogs::AskCredentials(QWidget* owner, const QString& text) {
+    QDialog dialog(owner);
+    dialog.setWindowTitle(ApplicationTitle());
+    auto* form = new QFormLayout(&dialog);
+    auto* explanation = new QLabel(text);
+    explanation->setWordWrap(true);
+    form->addRow(explanation);
+    auto* user = new QLineEdit;
+    auto* password = new QLineEdit;
+    password->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("用户名："), user);
+    form->addRow(QStringLiteral("密码："), password);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return Credentials{user->text(), password->text()};
+}
+
+QString QtDialogs::AskSaveFileName(QWidget* owner, const QString& suggestedPath, const QString& filter) {
+    // The file dialog asks before replacing an existing file.
+    return QFileDialog::getSaveFileName(owner, ApplicationTitle(), suggestedPath, filter);
+}
+
+bool QtDialogs::AskPrinter(QWidget* owner, QPrinter& printer) {
+    QPrintDialog dialog(&printer, owner);
+    dialog.setWindowTitle(ApplicationTitle());
+    return dialog.exec() == QDialog::Accepted;
 }

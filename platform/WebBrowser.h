@@ -45,6 +45,10 @@ public:
     // Document.Body.Scroll := value. Throws when there is no document or it has no body.
     void SetBodyScroll(const QString& value);
     QString LocationURL() const { return location_; }
+    // The keyboard commands and full context menu of a browser (back, forward, reload, zoom, find, print);
+    // set before the pane's first load.
+    void SetBrowserControls(bool on) { browserControls_ = on; }
+    bool BrowserControls() const { return browserControls_; }
     // The backend, created on first use so that panes of hidden windows cost nothing until they load.
     WebBrowserBackend& Backend();
 
@@ -67,5 +71,6 @@ protected:
 private:
     std::unique_ptr<WebBrowserBackend> backend_;
     bool hasDocument_ = false;
+    bool browserControls_ = false;
     QString location_;
 };

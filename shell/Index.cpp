@@ -13,6 +13,7 @@ TForm10::TForm10(Services& services, Windows& windows)
     : Form(services), windows_(windows), IdHTTP1_(services.makeHttpClient()) {
     ui.setupUi(this);
     ui.Edit4->setVisible(false);
+    ui.WebBrowser7->SetBrowserControls(true);
     ui.Panel17->setBackgroundRole(QPalette::Light);
     ui.Splitter2->setSizes({136, width() - 136 - ui.Splitter2->handleWidth()});
     ui.Splitter2->setStretchFactor(0, 0);

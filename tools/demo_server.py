@@ -7,6 +7,7 @@ logged (to stderr and, with --log, to a file) as the raw bytes received, so test
 """
 
 import argparse
+import base64
 import html
 import http.server
 import os
@@ -108,6 +109,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "/tiku/soft_Login.asp": self.soft_login,
             "/tiku/soft_scrj.asp": self.soft_scrj,
             "/tiku/frameset.asp": self.frameset,
+            "/tiku/soft_tools.asp": self.soft_tools,
+            "/tiku/download.asp": self.download,
+            "/tiku/auth.asp": self.auth,
             "/tiku/loaded.asp": lambda: self.send(204, b"", "text/plain"),
             "/sikao/down/pro/zarnik.asp": self.version,
             "/favicon.ico": lambda: self.send(404, "", "text/plain"),
@@ -133,6 +137,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "<a id='home' href='soft_MyUser.asp?%s'>首页</a>"
                 "<a id='daily' href='soft_question.asp?id=1'>每日一练</a>"
                 "<a id='exams' href='soft_list.asp?km=0'>历年真题</a>"
+                "<a id='tools' href='soft_tools.asp'>学习工具</a>"
                 "<span id='who' style='margin-left:auto'>%s</span></div>"
                 "<div style='height:400px'></div>") % (html.escape(self.query().get("kaoshi", "")), qs, who)
         self.send(200, page("题库导航", body))
@@ -166,7 +171,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         nxt = qid % len(QUESTIONS) + 1
         body = ("<h3 id='question'>第%d题</h3><p>%s</p><ol style='list-style:none'>%s</ol>"
                 "<details><summary>查看答案</summary>答案：%s</details>"
-                "<p><a id='next' href='soft_question.asp?id=%d'>下一题</a></p>") % (qid, text, opts, answer, nxt)
+                "<p><a id='next' href='soft_question.asp?id=%d'>下一题</a> "
+                "<button id='close' onclick='window.close()'>关闭窗口</button></p>") % (qid, text, opts, answer, nxt)
         self.send(200, page("第%d题" % qid, body))
 
     def soft_login(self):
@@ -197,6 +203,33 @@ class Handler(http.server.BaseHTTPRequestHandler):
         items = "".join("<li><a id='exam%s' href='go.asp?ksbh=%s&kaoshi=%s&end'>%s（编号 %s）</a></li>" % (n, n, name, name, n)
                         for n, name in exams)
         self.send(200, page("组卷考试", "<h4>请选择考试</h4><ul>%s</ul>" % items))
+
+    def soft_tools(self):
+        body = ("<h3 id='tools'>学习工具</h3><ul>"
+                "<li><a id='attach' href='download.asp'>下载讲义</a></li>"
+                "<li><a id='blank' href='soft_question.asp?id=2' target='_blank'>在新窗口中看第2题</a></li>"
+                "<li><button id='open' onclick=\"window.open('soft_question.asp?id=3')\">弹出第3题</button></li>"
+                "<li><button id='print' onclick='window.print()'>打印本页</button></li>"
+                "<li><a id='auth' href='auth.asp'>会员专区</a></li>"
+                "<li><button id='alert' onclick=\"alert('请先登录')\">提示</button>"
+                "<button id='confirm' onclick=\"document.title=confirm('确定交卷吗？')?'交卷':'继续'\">确认</button>"
+                "<button id='prompt' onclick=\"document.title=prompt('请输入姓名','考生')\">输入</button></li>"
+                "</ul>")
+        self.send(200, page("学习工具", body))
+
+    def download(self):
+        size = int(self.query().get("size", "0") or 0)
+        data = ("司法考试讲义\r\n" * 4).encode(GBK) + b"x" * size
+        self.send(200, data, "application/octet-stream",
+                  headers=[("Content-Disposition", 'attachment; filename="jiangyi.txt"')])
+
+    def auth(self):
+        expected = "Basic " + base64.b64encode(b"demo:demo").decode("ascii")
+        if self.headers.get("Authorization") != expected:
+            self.send(401, page("需要登录", "<p id='denied'>需要会员账号才能进入。</p>"),
+                      headers=[("WWW-Authenticate", 'Basic realm="zarnik members"')])
+            return
+        self.send(200, page("会员专区", "<h3 id='members'>会员专区</h3><p>欢迎回来。</p>"))
 
     def frameset(self):
         qs = self.pane_query()

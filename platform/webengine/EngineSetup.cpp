@@ -1,5 +1,6 @@
 #include "platform/webengine/EngineSetup.h"
 
+#include "platform/webengine/Downloads.h"
 #include "platform/webengine/WebEngineBackend.h"
 
 #include <QByteArray>
@@ -40,6 +41,8 @@ void PrepareBrowserEngine() {
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
 
-void UseBrowserEngine() {
-    WebBrowser::SetBackendFactory([](WebBrowser& pane) { return std::make_unique<WebEngineBackend>(pane); });
+void UseBrowserEngine(Dialogs& dialogs) {
+    WebBrowser::SetBackendFactory(
+        [&dialogs](WebBrowser& pane) { return std::make_unique<WebEngineBackend>(pane, dialogs); });
+    downloads::Handle(WebEngineBackend::SharedProfile(), dialogs);
 }

@@ -4,5 +4,7 @@
 // without a usable GPU (a virtual display) it renders in software.
 void PrepareBrowserEngine();
 
-// Makes every browser pane use the real engine.
-void UseBrowserEngine();
+class Dialogs;
+
+// Makes every browser pane use the real engine, asking the user its questions through `dialogs`.
+void UseBrowserEngine(Dialogs& dialogs);

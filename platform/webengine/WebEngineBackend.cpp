@@ -1,37 +1,10 @@
 #include "platform/webengine/WebEngineBackend.h"
 
+#include "platform/webengine/EnginePage.h"
+#include "platform/webengine/PaneView.h"
+
 #include <QCoreApplication>
-#include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-
-// Asks the pane about every navigation the page starts; the load the program itself requested was already
-// asked about in Navigate(), so the engine's own question for it is answered without a second event.
-class NavigationPage final : public QWebEnginePage {
-public:
-    NavigationPage(WebBrowser& pane, QObject* parent)
-        : QWebEnginePage(&WebEngineBackend::SharedProfile(), parent), pane_(pane) {}
-
-    void ExpectProgramLoad(const QUrl& url) { programLoad_ = url; }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        if (isMainFrame && programLoad_ && type == NavigationTypeTyped) {
-            programLoad_.reset();
-            return true;
-        }
-        // Server redirects are part of a navigation already let through.
-        if (type == NavigationTypeRedirect) {
-            return true;
-        }
-        return pane_.EngineNavigationRequest(url);
-    }
-
-private:
-    WebBrowser& pane_;
-    std::optional<QUrl> programLoad_;
-};
 
 QWebEngineProfile& WebEngineBackend::SharedProfile() {
     static QWebEngineProfile* profile = [] {
@@ -43,12 +16,18 @@ QWebEngineProfile& WebEngineBackend::SharedProfile() {
     return *profile;
 }
 
-WebEngineBackend::WebEngineBackend(WebBrowser& pane)
-    : pane_(pane), view_(new QWebEngineView(&pane)), page_(new NavigationPage(pane, view_)) {
+WebEngineBackend::WebEngineBackend(WebBrowser& pane, Dialogs& dialogs)
+    : pane_(pane), view_(new PaneView(dialogs, pane.BrowserControls(), &pane)),
+      page_(new EnginePage(
+          dialogs,
+          // The pane decides about every navigation its page starts.
+          [&pane](const QUrl& url, QWebEnginePage::NavigationType, bool) {
+              return pane.EngineNavigationRequest(url);
+          },
+          view_)) {
     view_->setPage(page_);
     QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [this] { hasBody_ = false; });
-    QObject::connect(page_, &QWebEnginePage::loadFinished, view_, [this](bool ok) {
-        const QUrl url = page_->url();
+    QObject::connect(page_, &EnginePage::PageLoaded, view_, [this](const QUrl& url, bool ok) {
         if (!ok) {
             pane_.EngineLoadFinished(url, false);
             return;
@@ -69,8 +48,7 @@ QWidget* WebEngineBackend::View() {
 }
 
 void WebEngineBackend::Load(const QUrl& url) {
-    page_->ExpectProgramLoad(url);
-    page_->load(url);
+    page_->LoadDecided(url);
 }
 
 void WebEngineBackend::SetBodyScroll(const QString& value) {

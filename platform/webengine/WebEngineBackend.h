@@ -2,14 +2,15 @@
 
 #include "platform/WebBrowser.h"
 
+class Dialogs;
+class EnginePage;
+class PaneView;
 class QWebEngineProfile;
-class QWebEngineView;
-class NavigationPage;
 
-// The real browser engine behind a pane: one view, one page, on the profile all panes share.
+// The real browser engine behind a pane: one view and one page, on the profile all panes share.
 class WebEngineBackend final : public WebBrowserBackend {
 public:
-    explicit WebEngineBackend(WebBrowser& pane);
+    WebEngineBackend(WebBrowser& pane, Dialogs& dialogs);
     ~WebEngineBackend() override;
 
     QWidget* View() override;
@@ -22,7 +23,7 @@ public:
 
 private:
     WebBrowser& pane_;
-    QWebEngineView* view_;
-    NavigationPage* page_;
+    PaneView* view_;
+    EnginePage* page_;
     bool hasBody_ = false;
 };

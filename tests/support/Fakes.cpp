@@ -28,6 +28,41 @@ void RecordingDialogs::ShowError(const QString& text) {
     log_.Add(QStringLiteral("error ") + text);
 }
 
+namespace {
+QString OwnerName(QWidget* owner) {
+    return owner ? owner->objectName() : QStringLiteral("-");
+}
+} // namespace
+
+void RecordingDialogs::Alert(QWidget* owner, const QString& text) {
+    log_.Add(QStringLiteral("alert[%1] %2").arg(OwnerName(owner), text));
+}
+
+bool RecordingDialogs::Confirm(QWidget* owner, const QString& text) {
+    log_.Add(QStringLiteral("confirm[%1] %2").arg(OwnerName(owner), text));
+    return confirmAnswer;
+}
+
+std::optional<QString> RecordingDialogs::Prompt(QWidget* owner, const QString& text, const QString& value) {
+    log_.Add(QStringLiteral("prompt[%1] %2 (%3)").arg(OwnerName(owner), text, value));
+    return promptAnswer;
+}
+
+std::optional<Dialogs::Credentials> RecordingDialogs::AskCredentials(QWidget* owner, const QString& text) {
+    log_.Add(QStringLiteral("credentials[%1] %2").arg(OwnerName(owner), text));
+    return credentials;
+}
+
+QString RecordingDialogs::AskSaveFileName(QWidget* owner, const QString& suggestedPath, const QString&) {
+    log_.Add(QStringLiteral("save[%1] %2").arg(OwnerName(owner), suggestedPath));
+    return saveFileName;
+}
+
+bool RecordingDialogs::AskPrinter(QWidget* owner, QPrinter&) {
+    log_.Add(QStringLiteral("printer[%1]").arg(OwnerName(owner)));
+    return false;
+}
+
 std::string FakeHttpClient::Get(const std::string& url) {
     log_.Add(QStringLiteral("GET ") + QString::fromStdString(url));
     if (duringRequest) {

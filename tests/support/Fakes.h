@@ -45,13 +45,24 @@ private:
 };
 
 // Boxes that record their text; an optional hook runs while the "box" is open (the event loop would run).
+// Questions get the answers the test set beforehand.
 class RecordingDialogs final : public Dialogs {
 public:
     explicit RecordingDialogs(EventLog& log) : log_(log) {}
     std::function<void()> whileOpen;
+    bool confirmAnswer = true;
+    std::optional<QString> promptAnswer;
+    std::optional<Credentials> credentials;
+    QString saveFileName;
 
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
+    void Alert(QWidget* owner, const QString& text) override;
+    bool Confirm(QWidget* owner, const QString& text) override;
+    std::optional<QString> Prompt(QWidget* owner, const QString& text, const QString& value) override;
+    std::optional<Credentials> AskCredentials(QWidget* owner, const QString& text) override;
+    QString AskSaveFileName(QWidget* owner, const QString& suggestedPath, const QString& filter) override;
+    bool AskPrinter(QWidget* owner, QPrinter& printer) override;
 
 private:
     EventLog& log_;

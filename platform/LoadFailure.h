@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// What a pane shows when a page cannot be loaded at all: a local page in Chinese that says what failed and
+// offers to try the same address again.
+namespace load_failure {
+
+enum class Kind { NameNotResolved, Refused, TimedOut, Offline, Certificate, Other };
+
+// The kind of a network error number of the engine (negative, as the engine reports them).
+Kind Classify(int netError, bool certificateError);
+
+// Whether the failure deserves the page: a navigation the program or the user cancelled does not.
+bool ShowsPage(int netError);
+
+QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engineText);
+
+} // namespace load_failure

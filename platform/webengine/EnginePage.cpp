@@ -1,0 +1,145 @@
+#include "platform/webengine/EnginePage.h"
+
+#include "platform/Dialogs.h"
+#include "platform/LoadFailure.h"
+#include "platform/webengine/PopupWindow.h"
+#include "platform/webengine/Printing.h"
+#include "platform/webengine/WebEngineBackend.h"
+
+#include <QAuthenticator>
+#include <QTimer>
+#include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+EnginePage::EnginePage(Dialogs& dialogs, Decide decide, QObject* parent)
+    : QWebEnginePage(&WebEngineBackend::SharedProfile(), parent), dialogs_(dialogs),
+      decide_(std::move(decide)) {
+    // Failures get the program's own page instead of the engine's English one.
+    settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+
+    connect(this, &QWebEnginePage::loadingChanged, this, &EnginePage::OnLoadingChanged);
+    connect(this, &QWebEnginePage::certificateError, this, [](const QWebEngineCertificateError& error) {
+        // Never accepted silently; the load fails and the failure page says why.
+        auto refused = error;
+        refused.rejectCertificate();
+    });
+    connect(this, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl& url, QAuthenticator* auth) {
+                const auto answer = dialogs_.AskCredentials(
+                    Owner(), QStringLiteral("服务器 %1 要求输入用户名和密码。\n服务器提示：%2")
+                                 .arg(url.host(), auth->realm()));
+                if (answer) {
+                    auth->setUser(answer->user);
+                    auth->setPassword(answer->password);
+                } else {
+                    *auth = QAuthenticator(); // cancelled: the server's own refusal is shown
+                }
+            });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl&, QAuthenticator* auth, const QString& proxyHost) {
+                const auto answer = dialogs_.AskCredentials(
+                    Owner(), QStringLiteral("代理服务器 %1 要求输入用户名和密码。").arg(proxyHost));
+                if (answer) {
+                    auth->setUser(answer->user);
+                    auth->setPassword(answer->password);
+                } else {
+                    *auth = QAuthenticator();
+                }
+            });
+    connect(this, &QWebEnginePage::printRequested, this, [this] {
+        if (auto* view = qobject_cast<QWebEngineView*>(QWebEngineView::forPage(this))) {
+            printing::Print(*view, dialogs_);
+        }
+    });
+}
+
+QWidget* EnginePage::Owner() const {
+    QWidget* view = QWebEngineView::forPage(this);
+    return view ? view->window() : nullptr;
+}
+
+void EnginePage::LoadDecided(const QUrl& url) {
+    decidedLoadPending_ = true;
+    load(url);
+}
+
+bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    if (isMainFrame && decidedLoadPending_ && type == NavigationTypeTyped) {
+        decidedLoadPending_ = false;
+        return true;
+    }
+    // Server redirects are part of a navigation already let through.
+    if (type == NavigationTypeRedirect) {
+        return true;
+    }
+    // The failure page's retry link asks again for the address that failed, in this same view.
+    if (isMainFrame && failedUrl_ && url == *failedUrl_ && type == NavigationTypeLinkClicked) {
+        return true;
+    }
+    return decide_(url, type, isMainFrame);
+}
+
+void EnginePage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        if (!failurePagePending_) {
+            failedUrl_.reset();
+        }
+        return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        if (failurePagePending_) {
+            failurePagePending_ = false; // the local failure page itself: not a document of the site
+            return;
+        }
+        Q_EMIT PageLoaded(info.url(), true);
+        return;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        break;
+    }
+    // The server's own error page (a 404, a refused sign-in) is shown: a document like any other.
+    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+        Q_EMIT PageLoaded(info.url(), true);
+        return;
+    }
+    Q_EMIT PageLoaded(info.url(), false);
+    if (!load_failure::ShowsPage(info.errorCode())) {
+        return;
+    }
+    const bool certificate = info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain;
+    const QUrl url = info.url();
+    const QString html = load_failure::PageHtml(url, load_failure::Classify(info.errorCode(), certificate),
+                                                info.errorCode(), info.errorString());
+    failedUrl_ = url;
+    failurePagePending_ = true;
+    // Shown once the failed load has wound down; the local page carries the failed address as its base.
+    QTimer::singleShot(0, this, [this, html, url] {
+        decidedLoadPending_ = true;
+        setHtml(html, url);
+    });
+}
+
+QWebEnginePage* EnginePage::createWindow(WebWindowType) {
+    return PopupWindow::Open(dialogs_).Page();
+}
+
+void EnginePage::javaScriptAlert(const QUrl&, const QString& message) {
+    dialogs_.Alert(Owner(), message);
+}
+
+bool EnginePage::javaScriptConfirm(const QUrl&, const QString& message) {
+    return dialogs_.Confirm(Owner(), message);
+}
+
+bool EnginePage::javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultValue,
+                                  QString* result) {
+    const auto answer = dialogs_.Prompt(Owner(), message, defaultValue);
+    if (answer && result) {
+        *result = *answer;
+    }
+    return answer.has_value();
+}

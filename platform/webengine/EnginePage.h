@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QUrl>
+#include <QWebEnginePage>
+#include <functional>
+#include <optional>
+
+class Dialogs;
+class QWebEngineLoadingInfo;
+
+// The page behind every browser view of the program (panes and the windows pages open): it answers the
+// engine's questions the way a system browser control does — script dialogs, new windows, sign-in, refused
+// certificates, print requests — and replaces a page that could not be loaded by a local explanation.
+// Which navigations may go ahead is decided by its owner.
+class EnginePage final : public QWebEnginePage {
+    Q_OBJECT
+public:
+    // Whether a navigation the page started may go ahead.
+    using Decide = std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)>;
+
+    EnginePage(Dialogs& dialogs, Decide decide, QObject* parent);
+
+    // Loads an address whose navigation was already decided on; the engine's own question for it is
+    // answered without asking again.
+    void LoadDecided(const QUrl& url);
+
+Q_SIGNALS:
+    // A load of a page ended (the local failure page is not reported).
+    void PageLoaded(const QUrl& url, bool ok);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptAlert(const QUrl& origin, const QString& message) override;
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override;
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
+                          QString* result) override;
+
+private:
+    QWidget* Owner() const;
+    void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+
+    Dialogs& dialogs_;
+    Decide decide_;
+    bool decidedLoadPending_ = false;
+    // The address whose failure the local page explains, while it is shown.
+    std::optional<QUrl> failedUrl_;
+    bool failurePagePending_ = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWebEngineView>
+
+class Dialogs;
+class QLineEdit;
+class QMenu;
+
+// The view of a pane or of a window a page opened. With browser controls it has a browser's keyboard
+// commands (Alt+Left/Right, F5, Esc, Ctrl +/−/0, Ctrl+F, Ctrl+P) and context menu; without, its context menu
+// offers copying only.
+class PaneView final : public QWebEngineView {
+    Q_OBJECT
+public:
+    PaneView(Dialogs& dialogs, bool browserControls, QWidget* parent);
+
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomReset();
+    void ShowFindBar();
+    void PrintPage();
+    void OpenInNewWindow(const QUrl& url);
+    // Fills the context menu for a click on `link` (empty: not on a link).
+    void FillContextMenu(QMenu& menu, const QUrl& link);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void AddShortcuts();
+    void PlaceFindBar();
+
+    Dialogs& dialogs_;
+    bool browserControls_;
+    QLineEdit* findBar_ = nullptr;
+};

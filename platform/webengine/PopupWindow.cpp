@@ -1,0 +1,29 @@
+#include "platform/webengine/PopupWindow.h"
+
+#include "platform/Dialogs.h"
+#include "platform/webengine/EnginePage.h"
+#include "platform/webengine/PaneView.h"
+
+#include <QVBoxLayout>
+
+PopupWindow& PopupWindow::Open(Dialogs& dialogs) {
+    auto* window = new PopupWindow(dialogs);
+    window->show();
+    return *window;
+}
+
+PopupWindow::PopupWindow(Dialogs& dialogs)
+    : QWidget(nullptr, Qt::Window), view_(new PaneView(dialogs, true, this)),
+      page_(new EnginePage(
+          dialogs, [](const QUrl&, QWebEnginePage::NavigationType, bool) { return true; }, view_)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(ApplicationTitle());
+    resize(900, 640);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    view_->setPage(page_);
+    connect(page_, &QWebEnginePage::titleChanged, this,
+            [this](const QString& title) { setWindowTitle(title.isEmpty() ? ApplicationTitle() : title); });
+    connect(page_, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class Dialogs;
+class EnginePage;
+class PaneView;
+
+// A separate browser window for a page that a pane's page opened (a link to a new window, window.open, a
+// form with a new target): same profile as the panes, plain navigation, closed by the user or by the page's
+// own window.close(). It goes away when closed.
+class PopupWindow final : public QWidget {
+    Q_OBJECT
+public:
+    static PopupWindow& Open(Dialogs& dialogs);
+
+    EnginePage* Page() const { return page_; }
+    PaneView* View() const { return view_; }
+
+private:
+    explicit PopupWindow(Dialogs& dialogs);
+
+    PaneView* view_;
+    EnginePage* page_;
+};

@@ -1,0 +1,57 @@
+#include "platform/webengine/Printing.h"
+
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace printing {
+
+void Print(QWebEngineView& view, Dialogs& dialogs) {
+    QWidget* owner = view.window();
+    QWebEnginePage* page = view.page();
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        QString name = page->title().trimmed();
+        name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+        const QString suggested =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .filePath((name.isEmpty() ? QStringLiteral("page") : name) + QStringLiteral(".pdf"));
+        const QString path = dialogs.AskSaveFileName(owner, suggested, QStringLiteral("PDF (*.pdf)"));
+        if (path.isEmpty()) {
+            return;
+        }
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection =
+            QObject::connect(page, &QWebEnginePage::pdfPrintingFinished, page,
+                             [&dialogs, connection](const QString& file, bool ok) {
+                                 QObject::disconnect(*connection);
+                                 if (!ok) {
+                                     dialogs.ShowMessage(QStringLiteral("打印失败：无法写入 %1").arg(file));
+                                 }
+                             });
+        page->printToPdf(path);
+        return;
+    }
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    if (!dialogs.AskPrinter(owner, *printer)) {
+        delete printer;
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&view, &QWebEngineView::printFinished, &view,
+                                   [&dialogs, printer, connection](bool ok) {
+                                       QObject::disconnect(*connection);
+                                       delete printer;
+                                       if (!ok) {
+                                           dialogs.ShowMessage(QStringLiteral("打印失败。"));
+                                       }
+                                   });
+    view.print(printer);
+}
+
+} // namespace printing

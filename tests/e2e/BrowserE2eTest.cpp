@@ -1,0 +1,194 @@
+#include "platform/webengine/EnginePage.h"
+#include "platform/webengine/PaneView.h"
+#include "platform/webengine/PopupWindow.h"
+#include "tests/e2e/E2e.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTcpServer>
+#include <QTimer>
+
+namespace {
+
+using namespace e2e;
+
+// The content pane on the demo server's tools page, as a person reaches it from the header.
+class Browser : public ProgramTest {
+protected:
+    void SetUp() override {
+        Main().Show();
+        ASSERT_TRUE(WaitFor([&] { return content.urls.size() == 1; }));
+        ASSERT_TRUE(WaitFor([&] { return top.urls.size() == 1; }));
+        RunJs(*Main().ui.WebBrowser2, QStringLiteral("document.getElementById('tools').click()"));
+        ASSERT_TRUE(WaitFor([&] { return content.urls.size() == 2; }));
+        app->log.entries.clear();
+    }
+    void Click(const char* id) {
+        RunJs(Pane(), QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
+    }
+    WebBrowser& Pane() { return *Main().ui.WebBrowser7; }
+    PaneView& View() { return *static_cast<PaneView*>(Pane().Backend().View()); }
+    static QList<PopupWindow*> Popups() {
+        QList<PopupWindow*> found;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* popup = qobject_cast<PopupWindow*>(w); popup && popup->isVisible()) {
+                found << popup;
+            }
+        }
+        return found;
+    }
+    QString Title(WebBrowser& pane) { return RunJs(pane, QStringLiteral("document.title")).toString(); }
+    bool Logged(const QString& entry) { return app->log.entries.contains(entry); }
+
+    Completions content{*Main().ui.WebBrowser7};
+    Completions top{*Main().ui.WebBrowser2};
+    QTemporaryDir files;
+};
+
+TEST_F(Browser, PagesOpenNewWindowsThatNavigatePlainlyAndCloseThemselves) {
+    Click("blank");
+    ASSERT_TRUE(WaitFor(
+        [&] { return Popups().size() == 1 && Popups()[0]->windowTitle() == QStringLiteral("第2题"); }));
+    Click("open");
+    ASSERT_TRUE(WaitFor([&] { return Popups().size() == 2; }));
+    EXPECT_EQ(content.urls.size(), 2); // the pane stayed on its page
+
+    PopupWindow* popup = Popups()[0];
+    const QString before = popup->windowTitle();
+    popup->Page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
+    ASSERT_TRUE(WaitFor([&] { return popup->windowTitle() != before; }));
+    QPointer<PopupWindow> closing(popup);
+    popup->Page()->runJavaScript(QStringLiteral("document.getElementById('close').click()"));
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_EQ(Popups().size(), 1);
+    for (PopupWindow* p : Popups()) {
+        p->close();
+    }
+}
+
+TEST_F(Browser, AttachmentsAreSavedWhereTheUserSaysWithProgressAndAReport) {
+    const QString target = files.filePath(QStringLiteral("讲义.txt"));
+    QFile existing(target);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    app->dialogs.saveFileName = target; // the user picked an existing file and confirmed replacing it
+    Click("attach");
+    ASSERT_TRUE(WaitFor([&] { return Logged(QStringLiteral("message 下载完成：") + target); }));
+    EXPECT_TRUE(app->log.entries.first().startsWith(QStringLiteral("save[TForm10] ")));
+    EXPECT_TRUE(app->log.entries.first().endsWith(QStringLiteral("/jiangyi.txt")));
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromStdString(ansi::ToWide(saved.readAll().toStdString()).toStdString()).left(6),
+              QStringLiteral("司法考试讲义"));
+
+    app->log.entries.clear();
+    app->dialogs.saveFileName.clear(); // cancelled: nothing is written
+    Click("attach");
+    ASSERT_TRUE(WaitFor([&] { return !app->log.entries.isEmpty(); }));
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->log.entries.size(), 1);
+}
+
+TEST_F(Browser, PrintingWithoutAPrinterWritesAPdf) {
+    const QString pdf = files.filePath(QStringLiteral("page.pdf"));
+    app->dialogs.saveFileName = pdf;
+    Click("print");
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo(pdf).size() > 0; }, 20'000));
+    QFile file(pdf);
+    ASSERT_TRUE(WaitFor([&] { return file.open(QIODevice::ReadOnly) && file.peek(4) == "%PDF"; }));
+    EXPECT_TRUE(app->log.entries.first().endsWith(QStringLiteral("/学习工具.pdf")));
+}
+
+TEST_F(Browser, SignInIsAskedForAndCancelShowsTheServersRefusal) {
+    Click("auth"); // no answer: the user cancels; the server's refusal is a document like any other
+    ASSERT_TRUE(WaitFor([&] { return content.urls.size() == 3; }));
+    EXPECT_EQ(Title(Pane()), QStringLiteral("需要登录"));
+    ASSERT_EQ(app->log.entries.size(), 1);
+    EXPECT_TRUE(app->log.entries[0].startsWith(QStringLiteral("credentials[TForm10] ")));
+    EXPECT_TRUE(app->log.entries[0].contains(QStringLiteral("zarnik members")));
+
+    app->dialogs.credentials = Dialogs::Credentials{QStringLiteral("demo"), QStringLiteral("demo")};
+    RunJs(Pane(), QStringLiteral("history.back()"));
+    ASSERT_TRUE(WaitFor([&] { return content.urls.size() == 4; }));
+    Click("auth");
+    ASSERT_TRUE(WaitFor([&] { return content.urls.size() == 5; }));
+    EXPECT_EQ(Title(Pane()), QStringLiteral("会员专区"));
+}
+
+TEST_F(Browser, ScriptDialogsAreAskedOverTheOwningWindow) {
+    Click("alert");
+    ASSERT_TRUE(WaitFor([&] { return Logged(QStringLiteral("alert[TForm10] 请先登录")); }));
+    app->dialogs.confirmAnswer = false;
+    Click("confirm");
+    ASSERT_TRUE(WaitFor([&] { return Title(Pane()) == QStringLiteral("继续"); }));
+    app->dialogs.promptAnswer = QStringLiteral("张三");
+    Click("prompt");
+    ASSERT_TRUE(WaitFor([&] { return Title(Pane()) == QStringLiteral("张三"); }));
+    EXPECT_TRUE(Logged(QStringLiteral("prompt[TForm10] 请输入姓名 (考生)")));
+}
+
+TEST_F(Browser, AnUnreachableAddressGetsALocalPageWhoseRetryAsksAgain) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close(); // nobody listens there now
+    const QString address = QStringLiteral("http://127.0.0.1:%1/tiku/x.asp").arg(port);
+    Pane().Navigate(address);
+    ASSERT_TRUE(WaitFor([&] {
+        return RunJs(Pane(), QStringLiteral("document.getElementById('reason') ? "
+                                            "document.getElementById('reason').textContent : ''"))
+            .toString()
+            .contains(QStringLiteral("连接被拒绝"));
+    }));
+    EXPECT_EQ(content.urls.size(), 2); // a failed load completes no document
+
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, port));
+    Click("retry");
+    ASSERT_TRUE(WaitFor([&] { return probe.hasPendingConnections() || probe.waitForNewConnection(50); }));
+}
+
+TEST_F(Browser, ContentPaneHasABrowsersKeysAndMenu) {
+    const int toolsLoads = server.Count(QStringLiteral("GET /tiku/soft_tools.asp"));
+    View().ZoomIn();
+    EXPECT_NEAR(View().zoomFactor(), 1.1, 0.01);
+    View().ZoomReset();
+    EXPECT_NEAR(View().zoomFactor(), 1.0, 0.01);
+    View().ShowFindBar();
+    EXPECT_TRUE(View().findChild<QLineEdit*>(QStringLiteral("FindBar"))->isVisible());
+
+    Completions more(Pane());
+    View().page()->triggerAction(QWebEnginePage::Reload);
+    ASSERT_TRUE(
+        WaitFor([&] { return server.Count(QStringLiteral("GET /tiku/soft_tools.asp")) == toolsLoads + 1; }));
+
+    // The context menu offers the browser commands, copying, and a link's own window.
+    const auto items = [&](const QUrl& link) {
+        QMenu menu;
+        View().FillContextMenu(menu, link);
+        QStringList texts;
+        for (QAction* a : menu.actions()) {
+            if (!a->isSeparator()) {
+                texts << a->text();
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(items({}), QStringList({QStringLiteral("后退"), QStringLiteral("前进"), QStringLiteral("刷新"),
+                                      QStringLiteral("停止"), QStringLiteral("复制"), QStringLiteral("放大"),
+                                      QStringLiteral("缩小"), QStringLiteral("实际大小"),
+                                      QStringLiteral("查找…"), QStringLiteral("打印…")}));
+    EXPECT_TRUE(items(QUrl(QStringLiteral("http://h/x"))).contains(QStringLiteral("在新窗口中打开链接")));
+    // The menu panes offer copying only.
+    auto& header = *static_cast<PaneView*>(Main().ui.WebBrowser2->Backend().View());
+    QMenu headerMenu;
+    header.FillContextMenu(headerMenu, QUrl(QStringLiteral("http://h/x")));
+    ASSERT_EQ(headerMenu.actions().size(), 1);
+    EXPECT_EQ(headerMenu.actions()[0]->text(), QStringLiteral("复制"));
+}
+
+} // namespace
