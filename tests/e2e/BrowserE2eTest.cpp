@@ -97,10 +97,14 @@ TEST_F(Browser, AttachmentsAreSavedWhereTheUserSaysWithProgressAndAReport) {
 TEST_F(Browser, PrintingWithoutAPrinterWritesAPdf) {
     const QString pdf = files.filePath(QStringLiteral("page.pdf"));
     app->dialogs.saveFileName = pdf;
+    bool finished = false;
+    QObject::connect(&PageOf(Pane()), &QWebEnginePage::pdfPrintingFinished, &PageOf(Pane()),
+                     [&](const QString& file, bool ok) { finished = ok && file == pdf; });
     Click("print");
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo(pdf).size() > 0; }, 20'000));
+    ASSERT_TRUE(WaitFor([&] { return finished; }, 20'000));
     QFile file(pdf);
-    ASSERT_TRUE(WaitFor([&] { return file.open(QIODevice::ReadOnly) && file.peek(4) == "%PDF"; }));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(4), QByteArray("%PDF"));
     EXPECT_TRUE(app->log.entries.first().endsWith(QStringLiteral("/学习工具.pdf")));
 }
 

@@ -97,8 +97,13 @@ class Program(unittest.TestCase):
             return sum(1 for line in f if fragment in line)
 
     def press_ok(self, box):
-        run("xdotool", "windowactivate", "--sync", box)
-        run("xdotool", "key", "--window", box, "Return")
+        """Presses Return in the box until it goes away (a key sent before the box has focus is lost)."""
+        for _ in range(20):
+            run("xdotool", "windowactivate", "--sync", box)
+            run("xdotool", "key", "--window", box, "Return")
+            if wait_for(lambda: box not in windows("考试软件"), 1.0):
+                return
+        self.fail("the message box did not close")
 
     def test_newer_version_at_start_hands_over_before_the_window_is_seen(self):
         self.start("9.9.9")
@@ -107,8 +112,10 @@ class Program(unittest.TestCase):
         screenshot("newer-version-message.png")
         self.assertEqual(windows("民法", visible=False), [], "the main window was shown before the check")
         self.press_ok(boxes[0])
-        self.assertIsNotNone(wait_for(lambda: self.program.poll() is not None, 15) and self.program.returncode)
-        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.install, "upgrader-ran")), 5))
+        self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
+        self.assertEqual(self.program.returncode, 0)
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.install, "upgrader-ran")), 10),
+                        "the upgrader did not run; folder: %s" % sorted(os.listdir(self.install)))
         self.assertEqual(self.requests("GET /sikao/down/pro/zarnik.asp"), 1)
 
     def test_same_version_keeps_running_and_checks_twice(self):

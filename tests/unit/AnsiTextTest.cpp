@@ -26,6 +26,10 @@ struct AddressCase {
     const char* reported; // what a handler sees
 };
 
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << c.given;
+}
+
 class PaneAddresses : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(PaneAddresses, CrossTheBoundaryInTheAnsiCodePage) {

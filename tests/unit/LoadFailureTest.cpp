@@ -18,9 +18,11 @@ TEST(LoadFailure, NamesWhatFailedAndOffersTheSameAddressAgain) {
     EXPECT_TRUE(load_failure::ShowsPage(-102));
 
     const QUrl url(QStringLiteral("http://tiku.example/tiku/x.asp?a=1&b=<2>"));
-    const QString html = load_failure::PageHtml(url, Kind::Refused, -102, QStringLiteral("ERR_CONNECTION_REFUSED"));
+    const QString html =
+        load_failure::PageHtml(url, Kind::Refused, -102, QStringLiteral("ERR_CONNECTION_REFUSED"));
     EXPECT_TRUE(html.contains(QStringLiteral("无法连接到服务器 tiku.example：连接被拒绝")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<a id=\"retry\" href=\"http://tiku.example/tiku/x.asp?a=1&amp;b=%3C2%3E\">重试</a>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(
+        "<a id=\"retry\" href=\"http://tiku.example/tiku/x.asp?a=1&amp;b=%3C2%3E\">重试</a>")));
     EXPECT_FALSE(html.contains(QStringLiteral("<2>")));
 }
 
