@@ -108,6 +108,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "/tiku/soft_question.asp": self.soft_question,
             "/tiku/soft_Login.asp": self.soft_login,
             "/tiku/soft_scrj.asp": self.soft_scrj,
+            "/tiku/soft_ok.asp": self.soft_ok,
             "/tiku/frameset.asp": self.frameset,
             "/tiku/soft_tools.asp": self.soft_tools,
             "/tiku/download.asp": self.download,
@@ -138,6 +139,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "<a id='daily' href='soft_question.asp?id=1'>每日一练</a>"
                 "<a id='exams' href='soft_list.asp?km=0'>历年真题</a>"
                 "<a id='tools' href='soft_tools.asp'>学习工具</a>"
+                "<a id='signin' href='soft_Login.asp'>考生登录</a>"
                 "<span id='who' style='margin-left:auto'>%s</span></div>"
                 "<div style='height:400px'></div>") % (html.escape(self.query().get("kaoshi", "")), qs, who)
         self.send(200, page("题库导航", body))
@@ -197,6 +199,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "<p>密　码 <input name='password' id='password' type='password'></p>"
                 "<p><button id='go' type='submit'>登录</button></p></form>") % error
         self.send(200, page("考生登录", body))
+
+    def soft_ok(self):
+        # Reached only where a page outside the login window signed in: the client reads this marker address
+        # only in its login window.
+        self.send(200, page("登录成功", "<p id='done'>登录成功。刷新题库后即可按考生身份做题。</p>"))
 
     def soft_scrj(self):
         exams = [("12", "民法"), ("15", "刑法"), ("21", "行政法")]

@@ -1,11 +1,12 @@
 #include "tests/support/TestApp.h"
 
+#include "platform/JetHeader.h"
 #include "platform/SocketHttpClient.h"
 
 #include <QDir>
 #include <QFile>
 
-TestApp::TestApp(Engine engine)
+TestApp::TestApp(Engine engine, Database database)
     : services{sys, dialogs, nullptr, [this, engine]() -> std::unique_ptr<HttpClient> {
                    if (engine == Engine::Real) {
                        return std::make_unique<SocketHttpClient>();
@@ -18,25 +19,22 @@ TestApp::TestApp(Engine engine)
     if (engine == Engine::Fake) {
         UseFakeBrowser(log);
     }
-    form10 = std::make_unique<TForm10>(services, windows);
-    services.mainForm = form10.get();
-    windows.Form10 = form10.get();
-    form1 = std::make_unique<TForm1>(services, windows);
-    windows.Form1 = form1.get();
-    xzks = std::make_unique<Txzks>(services, windows);
-    windows.xzks = xzks.get();
-    form7 = std::make_unique<TForm7>(services, windows);
-    windows.Form7 = form7.get();
-    dbm = std::make_unique<TDBM>(sys);
-    windows.DBM = dbm.get();
-    about = std::make_unique<TAbout>(services, windows);
-    windows.About = about.get();
-    jiameng = std::make_unique<TTjiameng>(services);
-    windows.Tjiameng = jiameng.get();
-    dailishang = std::make_unique<TTDailishang>(services);
-    windows.TDailishang = dailishang.get();
-    sjzt = std::make_unique<Tsjzt>(services);
-    windows.sjzt = sjzt.get();
+    if (database == Database::Present) {
+        const auto bytes = jet::MakeJet4File(u"moqire", 46000.0);
+        WriteFile(
+            QStringLiteral("data/$2800100$.mdb"),
+            QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    }
+    set = std::make_unique<WindowSet>(services, sys);
+    form10 = set->form10.get();
+    form1 = set->form1.get();
+    xzks = set->xzks.get();
+    form7 = set->form7.get();
+    dbm = set->dbm.get();
+    about = set->about.get();
+    jiameng = set->jiameng.get();
+    dailishang = set->dailishang.get();
+    sjzt = set->sjzt.get();
     // Main window, login window, update window, practice window: the login and practice windows' clients
     // are never used, so only main and update are kept, at [0] and [1].
     if (engine == Engine::Fake) {

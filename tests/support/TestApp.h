@@ -1,15 +1,7 @@
 #pragma once
 
-#include "candidate/Unit1.h"
-#include "candidate/new_sjzt.h"
-#include "candidate/zxks.h"
-#include "core/U_DBM.h"
-#include "info/U_About.h"
-#include "info/dalishang.h"
-#include "info/jiameng.h"
-#include "shell/Index.h"
+#include "app/WindowSet.h"
 #include "tests/support/Fakes.h"
-#include "update/Unit7.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -20,8 +12,10 @@
 class TestApp {
 public:
     enum class Engine { Fake, Real };
+    enum class Database { Present, Missing };
     // Real: the panes keep the backend set up by the test program and the windows talk HTTP for real.
-    explicit TestApp(Engine engine = Engine::Fake);
+    // The installation folder gets the program's database unless it is to be missing.
+    explicit TestApp(Engine engine = Engine::Fake, Database database = Database::Present);
 
     // Writes <install>/Config.INI (or data/brevant.INI) as GBK text from UTF-8 `lines`.
     void WriteConfig(const QString& lines);
@@ -39,14 +33,14 @@ public:
     RecordingDialogs dialogs{log};
     std::vector<FakeHttpClient*> http;
     Services services;
-    Windows windows;
-    std::unique_ptr<TForm10> form10;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<Txzks> xzks;
-    std::unique_ptr<TForm7> form7;
-    std::unique_ptr<TDBM> dbm;
-    std::unique_ptr<TAbout> about;
-    std::unique_ptr<TTjiameng> jiameng;
-    std::unique_ptr<TTDailishang> dailishang;
-    std::unique_ptr<Tsjzt> sjzt;
+    std::unique_ptr<WindowSet> set;
+    TForm10* form10;
+    TForm1* form1;
+    Txzks* xzks;
+    TForm7* form7;
+    TDBM* dbm;
+    TAbout* about;
+    TTjiameng* jiameng;
+    TTDailishang* dailishang;
+    Tsjzt* sjzt;
 };

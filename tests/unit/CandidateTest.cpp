@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LoginMarkers,
 
 TEST_F(CandidateWindows, LoginPageIsLoadedOnEveryShowingWithTheCategoryRoutingOff) {
     bool redirectDuringLoad = true;
-    QObject::connect(app.form1->ui.WebBrowser1, &WebBrowser::BeforeNavigate2, app.form1.get(),
+    QObject::connect(app.form1->ui.WebBrowser1, &WebBrowser::BeforeNavigate2, app.form1,
                      [&] { redirectDuringLoad = app.form10->LeftPaneRedirect; });
     app.form10->LeftPaneRedirect = false; // a showing that stopped early
     app.form1->Show();

@@ -35,13 +35,13 @@ TEST_F(InfoWindows, ServiceLineAppearsForTheMakersHomePageAndStays) {
     app.WriteConfig(
         QStringLiteral("[OLEDB5]\r\nwz=http://www.zarnik.example\r\n")); // no final slash: not equal
     AboutLines();
-    EXPECT_FALSE(app.about->ui.Label8->isVisibleTo(app.about.get()));
+    EXPECT_FALSE(app.about->ui.Label8->isVisibleTo(app.about));
     app.WriteConfig(QStringLiteral("[OLEDB5]\r\nwz=") + QLatin1String(maker::kHomePage));
     AboutLines();
-    EXPECT_TRUE(app.about->ui.Label8->isVisibleTo(app.about.get()));
+    EXPECT_TRUE(app.about->ui.Label8->isVisibleTo(app.about));
     app.WriteConfig(QStringLiteral("[OLEDB5]\r\nwz=http://other.example/"));
     AboutLines();
-    EXPECT_TRUE(app.about->ui.Label8->isVisibleTo(app.about.get()));
+    EXPECT_TRUE(app.about->ui.Label8->isVisibleTo(app.about));
 }
 
 TEST_F(InfoWindows, WebSiteLineOpensXxjsAndBehavesLikeALink) {

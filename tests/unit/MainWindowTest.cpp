@@ -210,3 +210,34 @@ TEST_F(MainWindow, NewerVersionAtShowingTimeEndsTheProgramBeforeItIsSeen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StartUp, CreatesTheWindowsWithTheirCaptionsAndGoesOnWithoutADatabase) {
+    TestApp app(TestApp::Engine::Fake, TestApp::Database::Missing);
+    EXPECT_EQ(app.log.entries, QStringList(QStringLiteral("error Could not find file '") + app.dir.path() +
+                                           QStringLiteral("/data/$2800100$.mdb'.")));
+    EXPECT_FALSE(app.dbm->ADOConnection1.Connected());
+    const std::pair<QWidget*, QString> captions[] = {{app.form10, QStringLiteral("司法考试专用训练题库")},
+                                                     {app.form1, QStringLiteral("考生登陆")},
+                                                     {app.xzks, QStringLiteral("组卷考试")},
+                                                     {app.form7, QStringLiteral("升级更新")},
+                                                     {app.about, QStringLiteral("关于软件...")},
+                                                     {app.dailishang, QStringLiteral("代理商加盟")},
+                                                     {app.sjzt, QStringLiteral("试卷做题")}};
+    for (const auto& [window, caption] : captions) {
+        EXPECT_EQ(window->windowTitle(), caption);
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_EQ(app.services.mainForm, app.form10);
+    const std::pair<QWidget*, QSize> sizes[] = {{app.form1, QSize(333, 355)},
+                                                {app.xzks, QSize(403, 273)},
+                                                {app.form7, QSize(570, 86)},
+                                                {app.about, QSize(493, 321)},
+                                                {app.sjzt, QSize(727, 592)}};
+    for (const auto& [window, size] : sizes) {
+        EXPECT_EQ(window->size(), size) << window->objectName().toStdString();
+    }
+}
+
+} // namespace
