@@ -16,7 +16,7 @@ TAbout::TAbout(Services& services, Windows& windows) : Form(services), windows_(
     setFixedSize(size());
     pictures::SetSidePictures(*ui.Image1, *ui.Image2);
     ui.Label2->setText(maker::Name() + QStringLiteral("出品，专注司法考试训练。"));
-    ui.Label8->setText(QStringLiteral("客服热线：010-5555-0199  客服邮箱：help@zarnik.example"));
+    ui.Label8->setText(QStringLiteral("客服热线：010-5555-0199（工作日 9:00-17:00）"));
     ui.Label7->installEventFilter(this);
     Bind(ui.Button1, &QPushButton::clicked, &TAbout::Button1Click);
 }

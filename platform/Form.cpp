@@ -55,6 +55,30 @@ void Form::SetStayOnTop() {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
+void Form::SetOuterGeometry(const QRect& outer) {
+    outerGeometry_ = outer;
+    move(outer.topLeft());
+    resize(outer.size());
+}
+
+bool Form::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (outerGeometry_ &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        const QRect frame = frameGeometry();
+        const QRect client = geometry();
+        if (frame != client) {
+            // The frame is known now: fit the whole window into the outer rectangle, once.
+            const QRect fitted =
+                outerGeometry_->adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                         client.right() - frame.right(), client.bottom() - frame.bottom());
+            outerGeometry_.reset();
+            setGeometry(fitted);
+        }
+    }
+    return handled;
+}
+
 void Form::closeEvent(QCloseEvent* event) {
     // Whatever closed the window (its close button, the window menu), it goes through Close().
     event->ignore();

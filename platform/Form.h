@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 
 #include <QMainWindow>
+#include <optional>
 
 // The base of every window: shown and hidden, never destroyed before the process ends.
 //  - Show() runs FormShow only on a hidden-to-shown change, before the window becomes visible;
@@ -33,6 +34,9 @@ protected:
     // Border icons: the system menu alone (no minimise, no maximise).
     void SetSystemMenuOnly();
     void SetStayOnTop();
+    // Places the window so that its outer rectangle, frame and title bar included, is `outer` (as the
+    // framework's Left/Top/Width/Height do); the frame is known once the window manager has drawn it.
+    void SetOuterGeometry(const QRect& outer);
     void SetPosition(Position position) { position_ = position; }
 
     // Runs a handler of this window through the guard.
@@ -49,10 +53,12 @@ protected:
     }
 
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     Services& services_;
     bool visible_ = false;
     bool isMainForm_ = false;
     Position position_ = Position::Designed;
+    std::optional<QRect> outerGeometry_;
 };

@@ -49,9 +49,8 @@ void TForm10::FormCreate() {
     QTimer::singleShot(
         0, this, [this] { ui.Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/background.jpg"))); });
     const QRect desktop = services().sys.DesktopRect();
-    move(0, 0);
     // The right and bottom coordinates of the desktop rectangle, as the window's width and height.
-    resize(desktop.x() + desktop.width(), desktop.y() + desktop.height());
+    SetOuterGeometry(QRect(0, 0, desktop.x() + desktop.width(), desktop.y() + desktop.height()));
 }
 
 AnsiString TForm10::ExtractBetween(const AnsiString& source, const AnsiString& startMarker,
