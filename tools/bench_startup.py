@@ -44,28 +44,27 @@ def descendants(pid):
     return tree
 
 
+def proc_read(pid, name):
+    """The text of /proc/<pid>/<name>, or "" when the process is gone."""
+    try:
+        with open("/proc/%d/%s" % (pid, name)) as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
 def pss_kib(pids):
-    total = 0
-    for p in pids:
-        try:
-            with open("/proc/%d/smaps_rollup" % p) as f:
-                for line in f:
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1])
-        except OSError:
-            pass
-    return total
+    return sum(int(line.split()[1]) for p in pids for line in proc_read(p, "smaps_rollup").splitlines()
+               if line.startswith("Pss:"))
 
 
 def cpu_seconds(pids):
     ticks = 0
     for p in pids:
-        try:
-            with open("/proc/%d/stat" % p) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
+        stat = proc_read(p, "stat")
+        if stat:
+            fields = stat.rsplit(")", 1)[1].split()
             ticks += int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
     return ticks / os.sysconf("SC_CLK_TCK")
 
 

@@ -28,32 +28,27 @@ EnginePage::EnginePage(Dialogs& dialogs, Decide decide, QObject* parent)
     });
     connect(this, &QWebEnginePage::authenticationRequired, this,
             [this](const QUrl& url, QAuthenticator* auth) {
-                const auto answer = dialogs_.AskCredentials(
-                    Owner(), QStringLiteral("服务器 %1 要求输入用户名和密码。\n服务器提示：%2")
-                                 .arg(url.host(), auth->realm()));
-                if (answer) {
-                    auth->setUser(answer->user);
-                    auth->setPassword(answer->password);
-                } else {
-                    *auth = QAuthenticator(); // cancelled: the server's own refusal is shown
-                }
+                SignIn(*auth, QStringLiteral("服务器 %1 要求输入用户名和密码。\n服务器提示：%2")
+                                  .arg(url.host(), auth->realm()));
             });
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this](const QUrl&, QAuthenticator* auth, const QString& proxyHost) {
-                const auto answer = dialogs_.AskCredentials(
-                    Owner(), QStringLiteral("代理服务器 %1 要求输入用户名和密码。").arg(proxyHost));
-                if (answer) {
-                    auth->setUser(answer->user);
-                    auth->setPassword(answer->password);
-                } else {
-                    *auth = QAuthenticator();
-                }
+                SignIn(*auth, QStringLiteral("代理服务器 %1 要求输入用户名和密码。").arg(proxyHost));
             });
     connect(this, &QWebEnginePage::printRequested, this, [this] {
         if (auto* view = qobject_cast<QWebEngineView*>(QWebEngineView::forPage(this))) {
             printing::Print(*view, dialogs_);
         }
     });
+}
+
+void EnginePage::SignIn(QAuthenticator& auth, const QString& text) {
+    if (const auto answer = dialogs_.AskCredentials(Owner(), text)) {
+        auth.setUser(answer->user);
+        auth.setPassword(answer->password);
+    } else {
+        auth = QAuthenticator(); // cancelled: the server's own refusal is shown
+    }
 }
 
 QWidget* EnginePage::Owner() const {

@@ -6,6 +6,7 @@
 #include <optional>
 
 class Dialogs;
+class QAuthenticator;
 class QWebEngineLoadingInfo;
 
 // The page behind every browser view of the program (panes and the windows pages open): it answers the
@@ -38,6 +39,7 @@ protected:
 
 private:
     QWidget* Owner() const;
+    void SignIn(QAuthenticator& auth, const QString& text);
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
 
     Dialogs& dialogs_;
