@@ -85,7 +85,9 @@ class Program(unittest.TestCase):
     def start(self, version):
         with open(self.version_file, "w") as f:
             f.write(version)
-        env = dict(os.environ, ZARNIK_TIKU_HOST=self.host, ZARNIK_VERSION_HOST=self.host)
+        # A profile of its own for every run of the program, away from the developer's.
+        env = dict(os.environ, ZARNIK_TIKU_HOST=self.host, ZARNIK_VERSION_HOST=self.host,
+                   XDG_DATA_HOME=os.path.join(self.dir, "data"), XDG_CACHE_HOME=os.path.join(self.dir, "cache"))
         self.program = subprocess.Popen([ARGS.program], cwd=self.install, env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.started = time.monotonic()
