@@ -4,7 +4,8 @@
 Measures, per run, the time from process start to the load event of all three pages (header, category,
 content) as the demo server sees their load beacons, and the summed PSS of the whole process tree (the browser
 engine's helper processes included) at that moment. Program and Chromium alternate; medians are printed.
-Chromium opens the demo server's frameset page holding the same three pages in one window.
+Chromium opens the demo server's frameset page holding the same three pages in one window. With --bare, a
+bare program that only opens the three pages in three engine views shows what the engine itself allows.
 With --idle it also measures the CPU time the program's process tree uses from 12 s to 42 s after start.
 
 Run under a display, e.g.:
@@ -124,6 +125,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--make-jet-db", required=True)
     parser.add_argument("--chromium", default="/usr/bin/chromium")
+    parser.add_argument("--bare", help="also measure this bare three-view engine program (build/tools/bare_panes)")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", action="store_true", help="also measure the program's CPU use when idle")
     args = parser.parse_args()
@@ -133,16 +135,19 @@ def main():
     install = os.path.join(work, "install")
     subprocess.run(["bash", os.path.join(HERE, "prepare_demo.sh"), install, os.path.abspath(args.make_jet_db)],
                    check=True)
-    results = {"program": [], "chromium": []}
+    subjects = ["program", "chromium"] + (["bare"] if args.bare else [])
+    results = {who: [] for who in subjects}
     try:
         for run in range(args.runs):
-            for who in ("program", "chromium"):
+            for who in subjects:
                 home = tempfile.mkdtemp(prefix="home-", dir=work)  # a cold profile for both, every run
                 env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
                            XDG_CONFIG_HOME=home + "/config", ZARNIK_TIKU_HOST=server.host,
                            ZARNIK_VERSION_HOST=server.host)
                 if who == "program":
                     command = [os.path.abspath(args.program)]
+                elif who == "bare":
+                    command = [os.path.abspath(args.bare)]
                 else:
                     command = [args.chromium, "--no-sandbox", "--disable-gpu", "--no-first-run",
                                "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -156,8 +161,9 @@ def main():
         for who, rows in results.items():
             med[who] = (statistics.median(r[0] for r in rows), statistics.median(r[1] for r in rows))
             print("median %-8s %6.3f s %8.1f MiB" % (who, med[who][0], med[who][1] / 1024))
-        print("ratio program/chromium: time %.2f x, memory %.2f x" % (med["program"][0] / med["chromium"][0],
-                                                                      med["program"][1] / med["chromium"][1]))
+        for who in (w for w in subjects if w != "chromium"):
+            print("ratio %s/chromium: time %.2f x, memory %.2f x" % (who, med[who][0] / med["chromium"][0],
+                                                                   med[who][1] / med["chromium"][1]))
         if args.idle:
             home = tempfile.mkdtemp(prefix="home-", dir=work)
             env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
