@@ -126,6 +126,16 @@ class Program(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == 1))
         time.sleep(2)
         screenshot("main-window.png")
+        # The whole window, title bar and frame included, fits the 1280 x 800 screen: the client area ends
+        # inside it, below a title bar.
+        info = run("xwininfo", "-id", windows("民法")[0])
+        geometry = {k.strip(): v.strip() for k, _, v in (l.partition(":") for l in info.splitlines()) if v}
+        left, top = int(geometry["Absolute upper-left X"]), int(geometry["Absolute upper-left Y"])
+        width, height = int(geometry["Width"]), int(geometry["Height"])
+        self.assertGreater(top, 0, info)
+        self.assertLessEqual(left + width, 1280, info)
+        self.assertLessEqual(top + height, 800, info)
+        self.assertGreater(height, 700, info)
         # Ten seconds after the showing the check runs once more, then never again.
         time.sleep(max(0.0, 13 - (time.monotonic() - self.started)))
         self.assertEqual(self.requests("GET /sikao/down/pro/zarnik.asp"), 2)
