@@ -154,8 +154,7 @@ void WebBrowser::EngineLoadFinished(const QUrl& url, bool ok) {
         return;
     }
     hasDocument_ = true;
-    location_ = ReportedAddress(url);
-    Q_EMIT DocumentComplete(location_);
+    Q_EMIT DocumentComplete(ReportedAddress(url));
 }
 
 void WebBrowser::SetBodyScroll(const QString& value) {

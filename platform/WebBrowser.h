@@ -44,7 +44,6 @@ public:
     bool HasDocument() const { return hasDocument_; }
     // Document.Body.Scroll := value. Throws when there is no document or it has no body.
     void SetBodyScroll(const QString& value);
-    QString LocationURL() const { return location_; }
     // The keyboard commands and full context menu of a browser (back, forward, reload, zoom, find, print);
     // set before the pane's first load.
     void SetBrowserControls(bool on) { browserControls_ = on; }
@@ -72,5 +71,4 @@ private:
     std::unique_ptr<WebBrowserBackend> backend_;
     bool hasDocument_ = false;
     bool browserControls_ = false;
-    QString location_;
 };

@@ -1,5 +1,5 @@
-// The engine's own limit for the start-up benchmark: a bare program that opens the three question-bank pages in
-// three Qt WebEngine views on a persistent profile with the program's engine settings, and nothing else.
+// The engine's own limit for the start-up benchmark: a bare program that opens the three question-bank pages
+// in three Qt WebEngine views on a persistent profile with the program's engine settings, and nothing else.
 //   ZARNIK_TIKU_HOST=host:port bare_panes
 
 #include "platform/webengine/EngineSetup.h"
@@ -16,7 +16,8 @@ int main(int argc, char* argv[]) {
     QWebEngineProfile profile(QStringLiteral("bare-panes"));
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    const QString base = QStringLiteral("http://") + qEnvironmentVariable("ZARNIK_TIKU_HOST") + QStringLiteral("/tiku/");
+    const QString base =
+        QStringLiteral("http://") + qEnvironmentVariable("ZARNIK_TIKU_HOST") + QStringLiteral("/tiku/");
     const QString query = QStringLiteral("?kaoshi=%C3%F1%B7%A8&ksbh=7&HZSID=3");
     for (const char* page : {"soft_up.asp", "soft_left.asp", "soft_MyUser.asp"}) {
         auto* view = new QWebEngineView;

@@ -13,9 +13,8 @@ TEST_F(Screens, InformationWindowsAreDrawnWithTheirPictures) {
     app->WriteDealerInfo(QStringLiteral(
         "[OLEDB5]\r\njxs=演示授权商（虚构）\r\nlxfs=010-5555-0123\r\nwz=http://dealer.zarnik.example/\r\n"));
     QDir().mkpath(QStringLiteral(ZARNIK_SCREENSHOTS));
-    const std::pair<Form*, const char*> windows[] = {{app->about, "about.png"},
-                                                     {app->jiameng, "jiameng.png"},
-                                                     {app->dailishang, "dailishang.png"}};
+    const std::pair<Form*, const char*> windows[] = {
+        {app->about, "about.png"}, {app->jiameng, "jiameng.png"}, {app->dailishang, "dailishang.png"}};
     for (const auto& [window, file] : windows) {
         window->Show();
         ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));

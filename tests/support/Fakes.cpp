@@ -12,7 +12,6 @@ void RecordingSystemCalls::AnimateHideToCentre(QWidget& window, int milliseconds
 }
 
 void RecordingSystemCalls::ExitProcess(int code) {
-    ++exits;
     log_.Add(QStringLiteral("exit %1").arg(code));
     throw ProcessEnded{};
 }
@@ -89,7 +88,6 @@ void FakeWebBackend::Load(const QUrl& url) {
 }
 
 void FakeWebBackend::SetBodyScroll(const QString& value) {
-    bodyScroll = value;
     log_.Add(Name() + QStringLiteral(" scroll ") + value);
 }
 

@@ -26,7 +26,6 @@ public:
     QRect desktop{0, 0, 1920, 1080};
     QDateTime now{QDate(2026, 12, 1), QTime(9, 0, 0)};
     std::string currentDirectory = "/tmp";
-    int exits = 0;
 
     QRect DesktopRect() override { return desktop; }
     void AnimateHideToCentre(QWidget& window, int milliseconds) override;
@@ -102,7 +101,6 @@ public:
     void Finish(bool ok = true);
 
     bool hasBody = true;
-    QString bodyScroll;
     QUrl current;
     std::vector<QUrl> loads;
 

@@ -2,7 +2,6 @@
 #include "tests/support/WireServer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -171,11 +170,8 @@ TEST(HttpClientWire, RetriesCleanlyWhenTheServerClosedAKeptConnection) {
     });
     SocketHttpClient client;
     EXPECT_EQ(client.Get(server.Url()), "1.0");
-    QElapsedTimer wait;
-    wait.start();
-    while (server.Connections() < 1 || wait.elapsed() < 100) {
-        QCoreApplication::processEvents();
-    }
+    // Give the server time to close its side, so the client's kept connection is dead when reused.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(client.Get(server.Url()), "1.0");
     EXPECT_EQ(server.Connections(), 2);
 }
