@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QLoggingCategory>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QtGlobal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +39,13 @@ void PrepareBrowserEngine() {
         }
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    // Each pane is drawn by a scene graph of its own. Without a GPU the engine already hands over finished
+    // pictures, and drawing them through an emulated OpenGL costs more than the pages themselves: creating
+    // the three emulated contexts when the main window first shows holds up the engine's UI thread by
+    // ~300 ms, so the pages would wait for it. Painting the pictures in software skips all of that.
+    if (flags.contains("--disable-gpu") && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
     // The engine reports its start-up parameters on the terminal unless told not to.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Settings the engine reads once, before the application object exists: its sandbox cannot run as root, and
-// without a usable GPU (a virtual display) it renders in software.
+// without a usable GPU (a virtual display) it and the panes render in software.
 void PrepareBrowserEngine();
 
 class Dialogs;
