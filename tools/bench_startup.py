@@ -6,7 +6,8 @@ content) as the demo server sees their load beacons, and the summed PSS of the w
 engine's helper processes included) at that moment. Program and Chromium alternate; medians are printed.
 Chromium opens the demo server's frameset page holding the same three pages in one window. With --bare, a
 bare program that only opens the three pages in three engine views shows what the engine itself allows.
-With --idle it also measures the CPU time the program's process tree uses from 12 s to 42 s after start.
+Where xev is installed it also reports when the first window is mapped, and when the version request
+arrives. With --idle it also measures the CPU time the program's process tree uses from 12 s to 42 s after start.
 
 Run under a display, e.g.:
   xvfb-run -a -s "-screen 0 1280x800x24" python3 tools/bench_startup.py --program build/app/zarnik \\
@@ -21,9 +22,11 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 PAGES = ("/tiku/soft_up.asp", "/tiku/soft_left.asp", "/tiku/soft_MyUser.asp")
+VERSION_PATH = "/sikao/down/pro/"
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -83,18 +86,25 @@ class Server:
         with open(port_file) as f:
             self.host = "127.0.0.1:" + f.read().strip()
 
-    def beacons_since(self, t0):
-        seen = {}
+    def requests_since(self, t0):
+        """(time stamp, request line) of every request the server saw from t0 on."""
+        rows = []
         try:
             with open(self.log, encoding="latin-1") as f:
                 for line in f:
                     stamp, _, request = line.partition(" ")
-                    if "/tiku/loaded.asp?p=" in request and float(stamp) >= t0:
-                        for page in PAGES:
-                            if "p=" + page.replace("/", "%2F") in request and page not in seen:
-                                seen[page] = float(stamp)
+                    if float(stamp) >= t0:
+                        rows.append((float(stamp), request))
         except OSError:
             pass
+        return rows
+
+    def beacons_since(self, t0):
+        seen = {}
+        for stamp, request in self.requests_since(t0):
+            for page in PAGES:
+                if "/tiku/loaded.asp?p=" + page.replace("/", "%2F") in request and page not in seen:
+                    seen[page] = stamp
         return seen
 
     def stop(self):
@@ -102,7 +112,33 @@ class Server:
         self.process.wait()
 
 
+class MapWatch:
+    """When the display first maps a top-level window: the moment the first window can be painted."""
+
+    def __init__(self):
+        self.first = None
+        self.process = None
+        if shutil.which("xev"):
+            self.process = subprocess.Popen(["xev", "-root", "-event", "substructure"], stdout=subprocess.PIPE,
+                                            stderr=subprocess.DEVNULL, text=True, bufsize=1)
+            threading.Thread(target=self._read, daemon=True).start()
+            time.sleep(0.2)  # xev listens before the subject starts
+
+    def _read(self):
+        for line in self.process.stdout:
+            if line.startswith("MapNotify") and self.first is None:
+                self.first = time.time()
+
+    def stop(self):
+        if self.process:
+            self.process.terminate()
+            self.process.wait()
+
+
 def measure(command, cwd, env, server, timeout=60.0):
+    """Seconds to the three load events, PSS then, seconds to the first mapped window (None without xev), and
+    the start time the others count from."""
+    watch = MapWatch()
     t0 = time.time()
     process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                start_new_session=True)
@@ -111,12 +147,13 @@ def measure(command, cwd, env, server, timeout=60.0):
             seen = server.beacons_since(t0)
             if len(seen) == len(PAGES):
                 memory = pss_kib(descendants(process.pid))
-                return max(seen.values()) - t0, memory
+                return max(seen.values()) - t0, memory, (watch.first - t0 if watch.first else None), t0
             time.sleep(0.01)
         raise RuntimeError("pages did not load within %.0f s: %s" % (timeout, " ".join(command)))
     finally:
         os.killpg(process.pid, signal.SIGKILL)
         process.wait()
+        watch.stop()
         time.sleep(0.5)
 
 
@@ -153,14 +190,22 @@ def main():
                                "--disable-background-networking", "--disable-component-update", "--disable-sync",
                                "--disable-quic", "--user-data-dir=" + home + "/chromium", "--window-size=1280,800",
                                "http://%s/tiku/frameset.asp?kaoshi=%%C3%%F1%%B7%%A8&ksbh=7&HZSID=3" % server.host]
-                seconds, kib = measure(command, install, env, server)
-                results[who].append((seconds, kib))
-                print("run %d %-8s %6.3f s %8.1f MiB" % (run + 1, who, seconds, kib / 1024), flush=True)
+                seconds, kib, window, t0 = measure(command, install, env, server)
+                results[who].append((seconds, kib, window))
+                line = "run %d %-8s %6.3f s %8.1f MiB" % (run + 1, who, seconds, kib / 1024)
+                if window is not None:
+                    line += "   first window mapped %.3f s" % window
+                version = [stamp for stamp, request in server.requests_since(t0) if VERSION_PATH in request]
+                if version:
+                    line += ", version request at %.3f s" % (version[0] - t0)
+                print(line, flush=True)
         print()
         med = {}
         for who, rows in results.items():
             med[who] = (statistics.median(r[0] for r in rows), statistics.median(r[1] for r in rows))
-            print("median %-8s %6.3f s %8.1f MiB" % (who, med[who][0], med[who][1] / 1024))
+            windows = [r[2] for r in rows if r[2] is not None]
+            print("median %-8s %6.3f s %8.1f MiB" % (who, med[who][0], med[who][1] / 1024)
+                  + ("   first window mapped %.3f s" % statistics.median(windows) if windows else ""))
         for who in (w for w in subjects if w != "chromium"):
             print("ratio %s/chromium: time %.2f x, memory %.2f x" % (who, med[who][0] / med["chromium"][0],
                                                                    med[who][1] / med["chromium"][1]))
