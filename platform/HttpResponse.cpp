@@ -35,6 +35,12 @@ bool ContainsToken(const std::string& value, const std::string& token) {
 
 } // namespace
 
+void HttpResponseReader::CheckBodySize(std::uint64_t size) const {
+    if (size > maxBody_) {
+        Malformed("The server's answer is longer than " + std::to_string(maxBody_) + " bytes");
+    }
+}
+
 std::string HttpResponse::Header(const std::string& lowerName) const {
     const auto it = headers.find(lowerName);
     return it == headers.end() ? std::string() : it->second;
@@ -61,6 +67,7 @@ std::string HttpResponseReader::ReadLine() {
             if (!line.empty() && line.back() == '\r') {
                 line.pop_back();
             }
+            headSize_ += line.size() + 2;
             return line;
         }
         line.append(start, end_ - begin_);
@@ -91,6 +98,7 @@ size_t HttpResponseReader::TakeBlock(std::string& out, size_t count) {
 }
 
 void HttpResponseReader::ReadExactly(std::string& out, std::uint64_t count, std::int64_t& runningTotal) {
+    CheckBodySize(out.size() + count);
     // Progress is told per block of at most kBlockSize bytes.
     while (count > 0) {
         const size_t block = static_cast<size_t>(std::min<std::uint64_t>(count, kBlockSize));
@@ -109,11 +117,13 @@ void HttpResponseReader::ReadToEnd(std::string& out) {
     std::int64_t total = 0;
     // The tail after the last full block is not reported.
     while (TakeBlock(out, kBlockSize) == kBlockSize) {
+        CheckBodySize(out.size());
         total += static_cast<std::int64_t>(kBlockSize);
         if (progress_.work) {
             progress_.work(total);
         }
     }
+    CheckBodySize(out.size());
 }
 
 void HttpResponseReader::ReadChunked(HttpResponse& response) {
@@ -139,15 +149,20 @@ void HttpResponseReader::ReadChunked(HttpResponse& response) {
         }
     }
     // Trailers, up to the empty line.
+    headSize_ = 0;
     for (size_t n = 0; !ReadLine().empty(); ++n) {
         if (n > kMaxHeaderCount) {
             Malformed("The server sent too many trailer lines");
+        }
+        if (headSize_ > kMaxHeadSize) {
+            Malformed("The server sent too many header bytes");
         }
     }
 }
 
 HttpResponse HttpResponseReader::Read(bool headRequest) {
     HttpResponse response;
+    headSize_ = 0;
     response.statusLine = ReadLine();
     const std::string& sl = response.statusLine;
     if (sl.size() < 12 || sl.compare(0, 7, "HTTP/1.") != 0 ||
@@ -163,6 +178,9 @@ HttpResponse HttpResponseReader::Read(bool headRequest) {
         const std::string line = ReadLine();
         if (line.empty()) {
             break;
+        }
+        if (headSize_ > kMaxHeadSize) {
+            Malformed("The server sent too many header bytes");
         }
         const auto colon = line.find(':');
         if (colon == std::string::npos || colon == 0 || response.headers.size() >= kMaxHeaderCount) {

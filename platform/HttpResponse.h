@@ -33,14 +33,19 @@ public:
     };
 
     static constexpr size_t kBlockSize = 32768;
+    // The status line and headers together; no real server comes near it.
+    static constexpr size_t kMaxHeadSize = 64 * 1024;
 
-    HttpResponseReader(Source source, Progress progress)
-        : source_(std::move(source)), progress_(std::move(progress)) {}
+    // `maxBody`: a longer body is a failure, found as soon as it is announced or exceeded.
+    HttpResponseReader(Source source, Progress progress, std::uint64_t maxBody = UINT64_MAX)
+        : source_(std::move(source)), progress_(std::move(progress)), maxBody_(maxBody) {}
 
     // `headRequest`: the response has no body whatever its headers say.
     HttpResponse Read(bool headRequest = false);
     // True while nothing of the response has arrived yet (a reused connection the server had closed).
     bool NothingReceived() const { return received_ == 0; }
+    // True when bytes beyond the response arrived with it: the connection is out of step.
+    bool HasUnreadBytes() const { return begin_ != end_; }
 
 private:
     std::string ReadLine();
@@ -49,6 +54,7 @@ private:
     void ReadToEnd(std::string& out);
     void ReadChunked(HttpResponse& response);
     size_t Fill();
+    void CheckBodySize(std::uint64_t size) const;
 
     Source source_;
     Progress progress_;
@@ -56,4 +62,6 @@ private:
     size_t begin_ = 0;
     size_t end_ = 0;
     std::uint64_t received_ = 0;
+    std::uint64_t maxBody_;
+    size_t headSize_ = 0;
 };

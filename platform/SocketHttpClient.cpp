@@ -1,9 +1,8 @@
 #include "platform/SocketHttpClient.h"
 
+#include "platform/EventWait.h"
 #include "platform/HttpResponse.h"
-
-#include <QCoreApplication>
-#include <QThread>
+#include "platform/NameLookup.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,8 +17,10 @@
 
 namespace {
 
-constexpr int kConnectSliceMs = 125;
-constexpr int kReadSliceMs = 250;
+// 1xx answers before the real one; a server that sends nothing else is not answering.
+constexpr int kMaxInterimResponses = 20;
+// A status line goes into an error box: a hostile one must not fill the screen.
+constexpr size_t kMaxStatusInMessage = 160;
 
 // Failures carry the words the user sees in the error box: a socket error number in the style the system's
 // own socket library reports, and its meaning.
@@ -60,15 +61,7 @@ private:
 
 } // namespace
 
-SocketHttpClient::SocketHttpClient() {
-    pumpEvents = [] {
-        // Only the GUI thread has an event loop to keep alive.
-        if (QCoreApplication::instance() &&
-            QThread::currentThread() == QCoreApplication::instance()->thread()) {
-            QCoreApplication::processEvents();
-        }
-    };
-}
+SocketHttpClient::SocketHttpClient() = default;
 
 SocketHttpClient::~SocketHttpClient() {
     Disconnect();
@@ -127,18 +120,10 @@ void SocketHttpClient::Disconnect() {
 }
 
 void SocketHttpClient::Connect(const Target& target) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(target.host.c_str(), std::to_string(target.port).c_str(), &hints, &found) != 0 ||
-        !found) {
-        throw std::runtime_error("Socket Error # 11001\r\nHost not found.");
-    }
-    std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, ::freeaddrinfo);
+    const name_lookup::Addresses found = name_lookup::Resolve(target.host, target.port);
     const auto deadline = std::chrono::steady_clock::now() + connectTimeout;
     int lastError = ECONNREFUSED;
-    for (addrinfo* ai = found; ai; ai = ai->ai_next) {
+    for (const addrinfo* ai = found.get(); ai; ai = ai->ai_next) {
         const int fd =
             ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
         if (fd < 0) {
@@ -154,37 +139,31 @@ void SocketHttpClient::Connect(const Target& target) {
             ::close(fd);
             continue;
         }
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                ::close(fd);
-                throw std::runtime_error("Connect timed out.");
-            }
-            pollfd p{fd, POLLOUT, 0};
-            const int rc =
-                ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), kConnectSliceMs)));
-            if (rc > 0) {
-                int err = 0;
-                socklen_t len = sizeof err;
-                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-                if (err == 0) {
-                    fd_ = fd;
-                    return;
-                }
-                lastError = err;
-                ::close(fd);
-                break;
-            }
-            if (rc < 0 && errno != EINTR) {
-                lastError = errno;
-                ::close(fd);
-                break;
-            }
-            pumpEvents();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !event_wait::ForSocket(fd, event_wait::Direction::Write, left)) {
+            ::close(fd);
+            throw std::runtime_error("Connect timed out.");
         }
+        int err = 0;
+        socklen_t len = sizeof err;
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+        if (err == 0) {
+            fd_ = fd;
+            return;
+        }
+        lastError = err;
+        ::close(fd);
     }
     SocketError(lastError);
+}
+
+// A kept connection may carry the next request only when the server has sent nothing since the last answer:
+// a stray byte would be read as the next answer, and an end of stream means it is gone.
+bool SocketHttpClient::KeptConnectionIsClean() const {
+    char byte = 0;
+    const ssize_t n = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
 void SocketHttpClient::SendAll(const std::string& bytes) {
@@ -195,10 +174,13 @@ void SocketHttpClient::SendAll(const std::string& bytes) {
             sent += static_cast<size_t>(n);
             continue;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            pollfd p{fd_, POLLOUT, 0};
-            ::poll(&p, 1, kReadSliceMs);
-            pumpEvents();
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno == EAGAIN) {
+            if (!event_wait::ForSocket(fd_, event_wait::Direction::Write, readTimeout)) {
+                throw std::runtime_error("Write timed out.");
+            }
             continue;
         }
         SocketError(errno);
@@ -211,77 +193,109 @@ size_t SocketHttpClient::Receive(char* buffer, size_t size) {
         if (n >= 0) {
             return static_cast<size_t>(n);
         }
-        if (errno != EAGAIN && errno != EINTR) {
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EAGAIN) {
             SocketError(errno);
         }
-        // No answer yet: wait a slice, let the application breathe, and wait again; reading has no limit.
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, kReadSliceMs) == 0) {
-            pumpEvents();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            answerDeadline_ - std::chrono::steady_clock::now());
+        if (left.count() <= 0 ||
+            !event_wait::ForSocket(fd_, event_wait::Direction::Read, std::min(readTimeout, left))) {
+            throw std::runtime_error("Read timed out.");
         }
     }
 }
 
-std::string SocketHttpClient::CookieLine() const {
+std::string SocketHttpClient::CookieLine(const std::string& host) const {
+    const auto jar = cookies_.find(host);
+    if (jar == cookies_.end()) {
+        return {};
+    }
     std::string line;
-    for (const auto& name : cookieOrder_) {
+    for (const auto& name : jar->second.order) {
         if (!line.empty()) {
             line += "; ";
         }
-        line += name + "=" + cookies_.at(name);
+        line += name + "=" + jar->second.values.at(name);
     }
     return line;
 }
 
-void SocketHttpClient::KeepCookies(const std::multimap<std::string, std::string>& headers) {
+void SocketHttpClient::KeepCookies(const std::string& host,
+                                   const std::multimap<std::string, std::string>& headers) {
     const auto [first, last] = headers.equal_range("set-cookie");
     for (auto it = first; it != last; ++it) {
         const std::string pair = it->second.substr(0, it->second.find(';'));
         const auto eq = pair.find('=');
-        if (eq == std::string::npos || eq == 0) {
+        if (eq == std::string::npos || eq == 0 || pair.size() - 1 > kMaxCookieSize) {
             continue;
         }
+        Cookies& jar = cookies_[host];
         const std::string name = pair.substr(0, eq);
-        if (!cookies_.count(name)) {
-            cookieOrder_.push_back(name);
+        if (!jar.values.count(name)) {
+            if (jar.order.size() >= kMaxCookiesPerHost) {
+                // The oldest makes room, as a browser evicts.
+                jar.values.erase(jar.order.front());
+                jar.order.erase(jar.order.begin());
+            }
+            jar.order.push_back(name);
         }
-        cookies_[name] = pair.substr(eq + 1);
+        jar.values[name] = pair.substr(eq + 1);
     }
 }
 
-std::string SocketHttpClient::Exchange(const Target& target, const std::string& request, bool& retryable) {
+std::string SocketHttpClient::Exchange(const Target& target, const std::string& hostHeader, bool& retryable) {
     retryable = false;
+    if (fd_ >= 0 && !KeptConnectionIsClean()) {
+        Disconnect();
+    }
     const bool reused = fd_ >= 0;
     if (!reused) {
         Connect(target);
     }
-    HttpResponseReader reader([this](char* b, size_t n) { return Receive(b, n); },
-                              {[this](std::int64_t total) {
-                                   if (OnWorkBegin) {
-                                       OnWorkBegin(total);
-                                   }
-                               },
-                               [this](std::int64_t count) {
-                                   if (OnWork) {
-                                       OnWork(count);
-                                   }
-                               }});
+    HttpResponseReader reader(
+        [this](char* b, size_t n) { return Receive(b, n); },
+        {[this](std::int64_t total) {
+             if (OnWorkBegin) {
+                 OnWorkBegin(total);
+             }
+         },
+         [this](std::int64_t count) {
+             if (OnWork) {
+                 OnWork(count);
+             }
+         }},
+        maxBody);
     HttpResponse response;
     try {
-        SendAll(request);
+        SendAll(BuildRequest(target.path, hostHeader, CookieLine(target.host)));
+        answerDeadline_ = std::chrono::steady_clock::now() + answerTimeout;
         response = reader.Read();
+        for (int interim = 0; response.status / 100 == 1; ++interim) {
+            if (interim == kMaxInterimResponses) {
+                throw std::runtime_error("The server sent no final answer");
+            }
+            response = reader.Read();
+        }
     } catch (const std::exception&) {
         Disconnect();
         // A kept-alive connection the server had already closed: nothing was lost, try once more afresh.
         retryable = reused && reader.NothingReceived();
         throw;
     }
-    if (response.connectionClosed) {
+    if (response.connectionClosed || reader.HasUnreadBytes()) {
         Disconnect();
     }
-    KeepCookies(response.headers);
+    KeepCookies(target.host, response.headers);
     if (response.status < 200 || response.status > 299 || response.HasHeader("location")) {
-        throw std::runtime_error(response.statusLine);
+        std::string status = response.statusLine;
+        if (status.size() > kMaxStatusInMessage) {
+            status.resize(kMaxStatusInMessage);
+            status += "...";
+        }
+        throw std::runtime_error(status);
     }
     return std::move(response.body);
 }
@@ -298,11 +312,11 @@ std::string SocketHttpClient::Get(const std::string& url) {
         target.port == 80 ? target.host : target.host + ":" + std::to_string(target.port);
     bool retryable = false;
     try {
-        return Exchange(target, BuildRequest(target.path, hostHeader, CookieLine()), retryable);
+        return Exchange(target, hostHeader, retryable);
     } catch (const std::exception&) {
         if (!retryable) {
             throw;
         }
     }
-    return Exchange(target, BuildRequest(target.path, hostHeader, CookieLine()), retryable);
+    return Exchange(target, hostHeader, retryable);
 }

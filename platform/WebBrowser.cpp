@@ -1,9 +1,10 @@
 #include "platform/WebBrowser.h"
 
-#include "platform/AnsiText.h"
+#include "platform/Addresses.h"
 
 #include <QResizeEvent>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -12,44 +13,24 @@ WebBrowser::BackendFactory& Factory() {
     return factory;
 }
 
-bool IsValidUtf8(const QByteArray& bytes) {
-    int expect = 0;
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (expect > 0) {
-            if ((c & 0xC0) != 0x80) {
-                return false;
-            }
-            --expect;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            expect = 3;
-        } else if (c >= 0xE0) {
-            expect = c <= 0xEF ? 2 : -1;
-        } else if (c >= 0xC2) {
-            expect = 1;
-        } else if (c >= 0x80) {
-            return false;
-        }
-        if (expect < 0) {
-            return false;
-        }
-    }
-    return expect == 0;
+// The navigations whose BeforeNavigate2 is being raised, innermost last. A handler that navigates another
+// pane with the address it was given gets the engine's address itself, so routing never changes its bytes.
+struct Deciding {
+    QString text;
+    QUrl url;
+};
+std::vector<Deciding>& DecidingNow() {
+    static std::vector<Deciding> stack;
+    return stack;
 }
 
-int HexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') {
-        return u - u'0';
-    }
-    if (u >= u'a' && u <= u'f') {
-        return u - u'a' + 10;
-    }
-    if (u >= u'A' && u <= u'F') {
-        return u - u'A' + 10;
-    }
-    return -1;
-}
+class DecidingScope {
+public:
+    DecidingScope(const QString& text, const QUrl& url) { DecidingNow().push_back({text, url}); }
+    ~DecidingScope() { DecidingNow().pop_back(); }
+    DecidingScope(const DecidingScope&) = delete;
+    DecidingScope& operator=(const DecidingScope&) = delete;
+};
 
 } // namespace
 
@@ -82,53 +63,24 @@ void WebBrowser::resizeEvent(QResizeEvent* event) {
 }
 
 QUrl WebBrowser::EncodeAddress(const QString& address) {
-    QString ascii;
-    ascii.reserve(address.size());
-    for (qsizetype i = 0; i < address.size(); ++i) {
-        const QChar c = address.at(i);
-        if (c.unicode() < 0x80) {
-            ascii.append(c);
-            continue;
-        }
-        // Keep surrogate pairs together so they convert as one character.
-        qsizetype len = (c.isHighSurrogate() && i + 1 < address.size()) ? 2 : 1;
-        const AnsiString bytes = ansi::FromWide(address.mid(i, len));
-        i += len - 1;
-        for (const char b : bytes) {
-            ascii +=
-                QStringLiteral("%%1").arg(static_cast<unsigned char>(b), 2, 16, QLatin1Char('0')).toUpper();
+    for (auto it = DecidingNow().rbegin(); it != DecidingNow().rend(); ++it) {
+        if (it->text == address) {
+            return it->url;
         }
     }
-    return QUrl(ascii, QUrl::TolerantMode);
+    return addresses::Encode(address);
 }
 
 QString WebBrowser::ReportedAddress(const QUrl& url) {
-    const QString encoded = url.toString(QUrl::FullyEncoded);
-    QString out;
-    out.reserve(encoded.size());
-    qsizetype i = 0;
-    while (i < encoded.size()) {
-        // Collect a run of escapes of non-ASCII bytes and decode it as a whole.
-        QByteArray run;
-        qsizetype j = i;
-        while (j + 2 < encoded.size() && encoded.at(j) == QLatin1Char('%')) {
-            const int hi = HexValue(encoded.at(j + 1));
-            const int lo = HexValue(encoded.at(j + 2));
-            if (hi < 0 || lo < 0 || hi < 8) {
-                break;
-            }
-            run.append(static_cast<char>(hi * 16 + lo));
-            j += 3;
-        }
-        if (run.isEmpty()) {
-            out.append(encoded.at(i));
-            ++i;
-            continue;
-        }
-        out += IsValidUtf8(run) ? QString::fromUtf8(run) : ansi::ToWide(run.toStdString());
-        i = j;
-    }
-    return out;
+    return addresses::Decode(url);
+}
+
+bool WebBrowser::RaiseBeforeNavigate2(const QUrl& url) {
+    const QString text = ReportedAddress(url);
+    const DecidingScope scope(text, url);
+    bool cancel = false;
+    Q_EMIT BeforeNavigate2(text, &cancel);
+    return !cancel;
 }
 
 void WebBrowser::Navigate(const QString& address) {
@@ -136,17 +88,13 @@ void WebBrowser::Navigate(const QString& address) {
     if (address.trimmed().isEmpty() || !url.isValid()) {
         throw std::runtime_error("The address is not valid: " + address.toStdString());
     }
-    bool cancel = false;
-    Q_EMIT BeforeNavigate2(ReportedAddress(url), &cancel);
-    if (!cancel) {
+    if (RaiseBeforeNavigate2(url)) {
         Backend().Load(url);
     }
 }
 
 bool WebBrowser::EngineNavigationRequest(const QUrl& url) {
-    bool cancel = false;
-    Q_EMIT BeforeNavigate2(ReportedAddress(url), &cancel);
-    return !cancel;
+    return RaiseBeforeNavigate2(url);
 }
 
 void WebBrowser::EngineLoadFinished(const QUrl& url, bool ok) {

@@ -24,9 +24,9 @@ public:
 //  - Navigate() of a program-requested address raises BeforeNavigate2 before it returns;
 //  - navigations the page starts (links, forms, script, frames) raise it from the engine;
 //  - a cancelled navigation never reaches the server; DocumentComplete follows each finished load.
-// Addresses cross the boundary in the ANSI code page: non-ASCII characters of an address handed to the pane
-// go out percent-encoded in GBK, and non-ASCII escapes of an address the pane reports are decoded (UTF-8
-// where they are valid UTF-8, else GBK).
+// Addresses cross the boundary as the addresses unit says: the program's own addresses go out with GBK
+// escapes, handlers see the engine's address decoded, and an address a handler passes on unchanged is
+// navigated with the engine's own bytes.
 class WebBrowser : public QWidget {
     Q_OBJECT
 public:
@@ -56,7 +56,8 @@ public:
     // For backends: a load ended.
     void EngineLoadFinished(const QUrl& url, bool ok);
 
-    // The address as handed to the engine, and as reported back to handlers.
+    // The address as handed to the engine (the engine's own address when it is the one being decided on),
+    // and as reported back to handlers.
     static QUrl EncodeAddress(const QString& address);
     static QString ReportedAddress(const QUrl& url);
 
@@ -68,6 +69,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Raises BeforeNavigate2 for `url`; true when the handler let it go ahead.
+    bool RaiseBeforeNavigate2(const QUrl& url);
+
     std::unique_ptr<WebBrowserBackend> backend_;
     bool hasDocument_ = false;
     bool browserControls_ = false;

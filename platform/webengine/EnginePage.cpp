@@ -6,17 +6,93 @@
 #include "platform/webengine/Printing.h"
 #include "platform/webengine/WebEngineBackend.h"
 
+#include "platform/Navigation.h"
+#include "platform/webengine/Cancelled.h"
+
 #include <QAuthenticator>
 #include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+
+namespace {
+
+navigation::Kind KindOf(QWebEnginePage::NavigationType type) {
+    switch (type) {
+    case QWebEnginePage::NavigationTypeTyped:
+        return navigation::Kind::Typed;
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return navigation::Kind::Link;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return navigation::Kind::Form;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return navigation::Kind::BackForward;
+    case QWebEnginePage::NavigationTypeReload:
+        return navigation::Kind::Reload;
+    case QWebEnginePage::NavigationTypeRedirect:
+        return navigation::Kind::Redirect;
+    case QWebEnginePage::NavigationTypeOther:
+        break;
+    }
+    return navigation::Kind::Other;
+}
+
+navigation::Kind KindOf(QWebEngineUrlRequestInfo::NavigationType type) {
+    switch (type) {
+    case QWebEngineUrlRequestInfo::NavigationTypeTyped:
+        return navigation::Kind::Typed;
+    case QWebEngineUrlRequestInfo::NavigationTypeLink:
+        return navigation::Kind::Link;
+    case QWebEngineUrlRequestInfo::NavigationTypeFormSubmitted:
+        return navigation::Kind::Form;
+    case QWebEngineUrlRequestInfo::NavigationTypeBackForward:
+        return navigation::Kind::BackForward;
+    case QWebEngineUrlRequestInfo::NavigationTypeReload:
+        return navigation::Kind::Reload;
+    case QWebEngineUrlRequestInfo::NavigationTypeRedirect:
+        return navigation::Kind::Redirect;
+    case QWebEngineUrlRequestInfo::NavigationTypeOther:
+        break;
+    }
+    return navigation::Kind::Other;
+}
+
+} // namespace
+
+// Sees each request of the page before it leaves, on the GUI thread. A redirect the page started itself is
+// put to the pane here; one it refuses is turned to the engine's cancelled address, which aborts the
+// navigation quietly and leaves the current document in place, as a cancelled navigation does.
+class EnginePage::RequestGate final : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit RequestGate(EnginePage& page) : QWebEngineUrlRequestInterceptor(&page), page_(page) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const auto resource = info.resourceType();
+        const bool frame = resource == QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
+                           resource == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
+        if (!frame || IsCancelledAddress(info.requestUrl())) {
+            return;
+        }
+        if (navigation::AtRequest(frame, KindOf(info.navigationType())) != navigation::Verdict::Ask) {
+            return;
+        }
+        const bool mainFrame = resource == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+        if (!page_.decide_(info.requestUrl(), QWebEnginePage::NavigationTypeRedirect, mainFrame)) {
+            info.redirect(CancelledAddress());
+        }
+    }
+
+private:
+    EnginePage& page_;
+};
 
 EnginePage::EnginePage(Dialogs& dialogs, Decide decide, QObject* parent)
     : QWebEnginePage(&WebEngineBackend::SharedProfile(), parent), dialogs_(dialogs),
       decide_(std::move(decide)) {
+    setUrlRequestInterceptor(new RequestGate(*this));
     // Failures get the program's own page instead of the engine's English one.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
 
@@ -62,17 +138,21 @@ void EnginePage::LoadDecided(const QUrl& url) {
 }
 
 bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    if (isMainFrame && decidedLoadPending_ && type == NavigationTypeTyped) {
-        decidedLoadPending_ = false;
+    navigation::Question question;
+    question.kind = KindOf(type);
+    question.mainFrame = isMainFrame;
+    question.programLoad = decidedLoadPending_;
+    question.retryOfFailedAddress = failedUrl_ && url == *failedUrl_;
+    switch (navigation::AtNavigation(question)) {
+    case navigation::Verdict::Pass:
+        if (question.programLoad && isMainFrame && type == NavigationTypeTyped) {
+            decidedLoadPending_ = false;
+        }
         return true;
-    }
-    // Server redirects are part of a navigation already let through.
-    if (type == NavigationTypeRedirect) {
+    case navigation::Verdict::AskAtRequest:
         return true;
-    }
-    // The failure page's retry link asks again for the address that failed, in this same view.
-    if (isMainFrame && failedUrl_ && url == *failedUrl_ && type == NavigationTypeLinkClicked) {
-        return true;
+    case navigation::Verdict::Ask:
+        break;
     }
     return decide_(url, type, isMainFrame);
 }

@@ -38,6 +38,8 @@ protected:
                           QString* result) override;
 
 private:
+    class RequestGate;
+
     QWidget* Owner() const;
     void SignIn(QAuthenticator& auth, const QString& text);
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);

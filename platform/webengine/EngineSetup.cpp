@@ -1,5 +1,6 @@
 #include "platform/webengine/EngineSetup.h"
 
+#include "platform/webengine/Cancelled.h"
 #include "platform/webengine/Downloads.h"
 #include "platform/webengine/WebEngineBackend.h"
 
@@ -46,6 +47,7 @@ void PrepareBrowserEngine() {
     if (flags.contains("--disable-gpu") && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
+    RegisterCancelledScheme();
     // The engine reports its start-up parameters on the terminal unless told not to.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }

@@ -1,5 +1,6 @@
 #include "platform/webengine/WebEngineBackend.h"
 
+#include "platform/webengine/Cancelled.h"
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/PaneView.h"
 
@@ -11,6 +12,7 @@ QWebEngineProfile& WebEngineBackend::SharedProfile() {
         auto* p = new QWebEngineProfile(QStringLiteral("zarnik"), QCoreApplication::instance());
         p->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
         p->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        HandleCancelledScheme(*p);
         return p;
     }();
     return *profile;

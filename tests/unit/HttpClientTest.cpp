@@ -76,7 +76,7 @@ TEST_P(HttpBodies, AreTakenByteForByteWithProgress) {
     EXPECT_EQ(events, c.events);
 }
 
-const std::string k70k(70000, 'v');
+const std::string k60k(60000, 'v');
 const std::string k40k(40000, 'c');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BodyCase{"content_length", Response("HTTP/1.1 200 OK", "2.0\r\n"), "2.0\r\n", {"begin 5", "work 5"}},
         BodyCase{"large_in_blocks",
-                 Response("HTTP/1.1 200 OK", k70k),
-                 k70k,
-                 {"begin 70000", "work 32768", "work 65536", "work 70000"}},
+                 Response("HTTP/1.1 200 OK", k60k),
+                 k60k,
+                 {"begin 60000", "work 32768", "work 60000"}},
         BodyCase{"empty", Response("HTTP/1.1 200 OK", ""), "", {"begin 0"}},
         BodyCase{"chunked",
                  "HTTP/1.1 200 OK\r\nTransfer-Encoding: "
@@ -94,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "1.0\x01\xFF",
                  {"begin 3", "work 3", "begin 2", "work 2"}},
         BodyCase{"close_delimited", "HTTP/1.0 200 OK\r\n\r\n" + k40k, k40k, {"begin 0", "work 32768"}},
+        BodyCase{"interim_answers_skipped",
+                 "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\n\r\n" +
+                     Response("HTTP/1.1 200 OK", "3.1"),
+                 "3.1",
+                 {"begin 3", "work 3"}},
         BodyCase{"gbk_bytes_untouched",
                  Response("HTTP/1.1 200 OK", "\xC3\xF1\xB7\xA8"),
                  "\xC3\xF1\xB7\xA8",
@@ -141,7 +146,133 @@ INSTANTIATE_TEST_SUITE_P(
                     "The server sent an invalid Content-Length: -5"},
         FailureCase{"body_shorter_than_announced", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n1.0",
                     "Connection Closed Gracefully."},
-        FailureCase{"closed_without_answer", "", "Connection Closed Gracefully."}));
+        FailureCase{"closed_without_answer", "", "Connection Closed Gracefully."},
+        FailureCase{"announced_too_long", "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n",
+                    "The server's answer is longer than 65536 bytes"},
+        FailureCase{"long_status_line_cut", Response("HTTP/1.1 500 " + std::string(4000, 'E'), ""),
+                    "HTTP/1.1 500 " + std::string(147, 'E') + "..."},
+        FailureCase{"head_too_large",
+                    "HTTP/1.1 200 OK\r\n" + [] {
+                        std::string head;
+                        for (int i = 0; i < 100; ++i) {
+                            head += "X-Filler: " + std::string(1000, 'f') + "\r\n";
+                        }
+                        return head;
+                    }() + "\r\n",
+                    "The server sent too many header bytes"},
+        FailureCase{"never_a_final_answer",
+                    [] {
+                        std::string interim;
+                        for (int i = 0; i < 30; ++i) {
+                            interim += "HTTP/1.1 100 Continue\r\n\r\n";
+                        }
+                        return interim;
+                    }(),
+                    "The server sent no final answer"}));
+
+// A server that keeps sending `piece` every `pause` until the client goes away (or a bound is reached).
+WireServer::Handler Endless(std::string head, std::string piece, std::chrono::milliseconds pause) {
+    return [head, piece, pause](int fd, const std::string&, int) {
+        ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+        for (int i = 0; i < 200'000; ++i) {
+            if (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) {
+                break;
+            }
+            std::this_thread::sleep_for(pause);
+        }
+        return After::Close;
+    };
+}
+
+TEST(HttpClientWire, HostileServersEndInAFailureWithinTheirBounds) {
+    struct Case {
+        const char* name;
+        WireServer::Handler handler;
+        std::string message;
+    };
+    const std::chrono::milliseconds none(0);
+    const Case cases[] = {
+        {"silent", [](int, const std::string&, int) {
+             std::this_thread::sleep_for(std::chrono::milliseconds(700));
+             return After::Close;
+         },
+         "Read timed out."},
+        {"slow_drip", Endless("HTTP/1.1 200 OK\r\n", "X", std::chrono::milliseconds(40)), "Read timed out."},
+        {"endless_close_delimited", Endless("HTTP/1.0 200 OK\r\n\r\n", std::string(4096, 'z'), none),
+         "The server's answer is longer than 65536 bytes"},
+        {"endless_chunked",
+         Endless("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "400\r\n" + std::string(1024, 'z') + "\r\n",
+                 none),
+         "The server's answer is longer than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        WireServer server(c.handler);
+        SocketHttpClient client;
+        client.readTimeout = std::chrono::milliseconds(200);
+        client.answerTimeout = std::chrono::milliseconds(500);
+        EXPECT_EQ(Failure(client, server.Url()), c.message) << c.name;
+    }
+}
+
+TEST(HttpClientWire, AStrayAnswerNeverBecomesTheNextOne) {
+    WireServer server([](int fd, const std::string&, int index) {
+        if (index == 0) {
+            // A complete answer, then one nobody asked for.
+            WireServer::Send(fd, Response("HTTP/1.1 200 OK", "first") + Response("HTTP/1.1 200 OK", "stray"));
+        } else {
+            WireServer::Send(fd, Response("HTTP/1.1 200 OK", "second"));
+        }
+        return After::KeepOpen;
+    });
+    SocketHttpClient client;
+    EXPECT_EQ(client.Get(server.Url()), "first");
+    EXPECT_EQ(client.Get(server.Url()), "second");
+    EXPECT_EQ(server.Connections(), 2);
+}
+
+TEST(HttpClientWire, AHalfReceivedAnswerOnAKeptConnectionIsNotSentAgain) {
+    WireServer server([](int fd, const std::string&, int index) {
+        if (index == 0) {
+            WireServer::Send(fd, Response("HTTP/1.1 200 OK", "1.0"));
+            return After::KeepOpen;
+        }
+        WireServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n1.");
+        return After::Close;
+    });
+    SocketHttpClient client;
+    EXPECT_EQ(client.Get(server.Url()), "1.0");
+    EXPECT_EQ(Failure(client, server.Url()), "Connection Closed Gracefully.");
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST(HttpClientWire, CookiesAreBoundedAndStayWithTheirHost) {
+    WireServer server([](int fd, const std::string&, int index) {
+        std::string cookies;
+        if (index == 0) {
+            for (int i = 0; i < 60; ++i) {
+                cookies += "Set-Cookie: c" + std::to_string(i) + "=" + std::string(100, 'v') + "\r\n";
+            }
+            cookies += "Set-Cookie: huge=" + std::string(5000, 'h') + "\r\n";
+        }
+        WireServer::Send(fd, "HTTP/1.1 200 OK\r\n" + cookies + "Content-Length: 1\r\n\r\nx");
+        return After::KeepOpen;
+    });
+    SocketHttpClient client;
+    client.Get(server.Url());
+    client.Get(server.Url());
+    const std::string port = std::to_string(server.port());
+    client.Get("http://localhost:" + port + "/sikao/down/pro/zarnik.asp");
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    // The newest fifty, the oversized one refused.
+    EXPECT_EQ(requests[1].find("c9="), std::string::npos);
+    EXPECT_NE(requests[1].find("Cookie: c10=" + std::string(100, 'v') + "; c11="), std::string::npos);
+    EXPECT_NE(requests[1].find("; c59=" + std::string(100, 'v') + "\r\n"), std::string::npos);
+    EXPECT_EQ(requests[1].find("huge="), std::string::npos);
+    // Another host gets none of them.
+    EXPECT_EQ(requests[2].find("Cookie:"), std::string::npos);
+    EXPECT_NE(requests[2].find("Host: localhost:" + port), std::string::npos);
+}
 
 TEST(HttpClientWire, SendsBackTheCookiesItWasGiven) {
     WireServer server([](int fd, const std::string&, int index) {
@@ -176,34 +307,33 @@ TEST(HttpClientWire, RetriesCleanlyWhenTheServerClosedAKeptConnection) {
     EXPECT_EQ(server.Connections(), 2);
 }
 
-TEST(HttpClientWire, KeepsTheApplicationRunningWhileTheServerIsSilent) {
+TEST(HttpClientWire, KeepsTheEventLoopLiveWhileTheServerIsSilent) {
     std::atomic<bool> answer{false};
     WireServer server([&](int fd, const std::string&, int) {
         while (!answer) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         WireServer::Send(fd, Response("HTTP/1.1 200 OK", "late"));
         return After::Close;
     });
+    SocketHttpClient client;
+    // A fast timer keeps its pace during the wait (no slices in which nothing runs), and a request of its
+    // own on the same client fails at once.
     int ticks = 0;
+    std::string nested;
     QTimer timer;
-    timer.setInterval(100);
+    timer.setInterval(5);
     QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-        if (++ticks == 5) {
+        if (++ticks == 1) {
+            nested = Failure(client, server.Url());
+        }
+        if (ticks == 40) {
             answer = true;
         }
     });
     timer.start();
-    SocketHttpClient client;
-    std::string nested;
-    client.pumpEvents = [&] {
-        QCoreApplication::processEvents();
-        if (nested.empty()) {
-            nested = Failure(client, server.Url()); // the same, busy client
-        }
-    };
     EXPECT_EQ(client.Get(server.Url()), "late");
-    EXPECT_GE(ticks, 5);
+    EXPECT_GE(ticks, 40);
     EXPECT_EQ(nested, "The HTTP client is still busy with another request");
     EXPECT_EQ(server.Requests().size(), 1u);
 }
