@@ -147,9 +147,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def soft_left(self):
         items = "".join("<li><a id='km%d' href='soft_list.asp?km=%d'>%s</a></li>" % (i, i, s)
                         for i, s in enumerate(SUBJECTS))
+        head = ""
+        category = self.server.category
+        if category == "script":
+            # Moves on by itself while it is still loading, before the rest of the page has arrived.
+            items = "<script>location.replace('soft_list.asp?km=4')</script>" + items
+        elif category == "refresh":
+            head = "<meta http-equiv='refresh' content='0;url=soft_list.asp?km=5'>"
+        elif category == "bytes":
+            # Links whose addresses the engine writes in bytes a re-encoding would change: a GBK query that
+            # is valid UTF-8 by accident, a UTF-8 path, GBK characters whose second byte is ASCII, escaped
+            # separators, a path and a query together.
+            items += ("<li><a id='gbk_utf8' href='soft_list.asp?km=目录'>目录</a></li>"
+                      "<li><a id='utf8_path' href='目.asp'>目</a></li>"
+                      "<li><a id='ascii_trail' href='soft_list.asp?km=丂亐'>丂亐</a></li>"
+                      "<li><a id='escaped' href='soft_list.asp?q=a%26b%25c%23d'>%26</a></li>"
+                      "<li><a id='both' href='目.asp?km=目录'>目录</a></li>")
         body = "<h4>科目分类</h4><ul style='padding-left:16px;line-height:1.9'>%s</ul>" \
                "<div style='height:900px'></div>" % items
-        self.send(200, page("科目分类", body))
+        self.send(200, page("科目分类", body, head))
 
     def soft_myuser(self):
         q = self.query()
@@ -161,13 +177,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send(200, page("我的题库", body))
 
     def soft_list(self):
-        km = int(self.query().get("km", "0") or 0) % len(SUBJECTS)
+        km_text = self.query().get("km", "0")
+        km = int(km_text) % len(SUBJECTS) if km_text.isdigit() else 0
         items = "".join("<li><a id='q%d' href='soft_question.asp?id=%d'>第%d题 %s</a></li>" % (i, i, i, t[0][:12])
                         for i, t in QUESTIONS.items())
         self.send(200, page(SUBJECTS[km], "<h3 id='subject'>%s</h3><ol>%s</ol>" % (SUBJECTS[km], items)))
 
     def soft_question(self):
-        qid = int(self.query().get("id", "1") or 1)
+        qid_text = self.query().get("id", "1")
+        qid = int(qid_text) if qid_text.isdigit() else 1
         text, options, answer = QUESTIONS.get(qid, QUESTIONS[1])
         opts = "".join("<li>%s. %s</li>" % ("ABCD"[i], o) for i, o in enumerate(options))
         nxt = qid % len(QUESTIONS) + 1
@@ -186,8 +204,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 SESSIONS[token] = user
                 # The page tells the client by navigating to an address that carries the login marker.
                 marker = "soft_ok.asp?wel登录come&sj=1"
-                body = ("<p id='done'>登录成功，正在进入题库……</p>"
-                        "<script>setTimeout(function(){location.href=%r;},100);</script>") % marker
+                if self.server.login_marker == "replace":
+                    body = "<script>location.replace(%r)</script><p id='done'>登录成功，正在进入题库……</p>" % marker
+                else:
+                    body = ("<p id='done'>登录成功，正在进入题库……</p>"
+                            "<script>setTimeout(function(){location.href=%r;},100);</script>") % marker
                 self.send(200, page("登录成功", body),
                           headers=[("Set-Cookie", "ZARNIKSESSION=%s; Path=/; HttpOnly" % token)])
                 return
@@ -247,6 +268,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send(200, body)
 
     def version(self):
+        time.sleep(self.server.version_delay)
         answer = self.server.version
         if self.server.version_file and os.path.exists(self.server.version_file):
             with open(self.server.version_file, "rb") as f:
@@ -260,6 +282,13 @@ def main():
     parser.add_argument("--version", default="1.0.0", help="the version text the version page answers")
     parser.add_argument("--version-file", help="a file whose bytes, when it exists, the version page answers")
     parser.add_argument("--version-status", type=int, default=200, help="the status of the version page")
+    parser.add_argument("--version-delay", type=float, default=0, help="seconds the version page waits")
+    parser.add_argument("--category", choices=["normal", "script", "refresh", "bytes"], default="normal",
+                        help="the category page: plain, moving on by inline script while loading, by a meta "
+                             "refresh, or with links whose address bytes must survive routing")
+    parser.add_argument("--login-marker", choices=["timer", "replace"], default="timer",
+                        help="how the page after a login sends its marker: by a timer, or at once by "
+                             "location.replace while loading")
     parser.add_argument("--log", help="append every request line to this file")
     parser.add_argument("--port-file", help="write the port here once listening")
     parser.add_argument("--beacons", action="store_true",
@@ -274,6 +303,9 @@ def main():
     server.version_file = args.version_file
     server.version_status = args.version_status
     server.log_path = args.log
+    server.version_delay = args.version_delay
+    server.category = args.category
+    server.login_marker = args.login_marker
     port = server.server_address[1]
     if args.port_file:
         with open(args.port_file + ".tmp", "w") as f:

@@ -14,6 +14,7 @@
 #include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
@@ -97,6 +98,9 @@ EnginePage::EnginePage(Dialogs& dialogs, Decide decide, QObject* parent)
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
 
     connect(this, &QWebEnginePage::loadingChanged, this, &EnginePage::OnLoadingChanged);
+    // A navigation that commits while another load is still reported may never get a finished signal of
+    // its own; the document itself is asked.
+    connect(this, &QWebEnginePage::urlChanged, this, [this] { CheckDocument(); });
     connect(this, &QWebEnginePage::certificateError, this, [](const QWebEngineCertificateError& error) {
         // Never accepted silently; the load fails and the failure page says why.
         auto refused = error;
@@ -116,6 +120,20 @@ EnginePage::EnginePage(Dialogs& dialogs, Decide decide, QObject* parent)
             printing::Print(*view, dialogs_);
         }
     });
+}
+
+EnginePage::~EnginePage() {
+    *alive_ = false;
+}
+
+void EnginePage::RunScript(const QString& script, quint32 world, std::function<void(const QVariant&)> callback) {
+    runJavaScript(script, world,
+                  [alive = std::weak_ptr<bool>(alive_), callback = std::move(callback)](const QVariant& result) {
+                      const auto token = alive.lock();
+                      if (token && *token && callback) {
+                          callback(result);
+                      }
+                  });
 }
 
 void EnginePage::SignIn(QAuthenticator& auth, const QString& text) {
@@ -165,24 +183,32 @@ void EnginePage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
         }
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
+        // A refused navigation ends here; the document it would have replaced may still be loading, and the
+        // engine reports nothing more about it.
+        CheckDocument();
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         if (failurePagePending_) {
             failurePagePending_ = false; // the local failure page itself: not a document of the site
             return;
         }
-        Q_EMIT PageLoaded(info.url(), true);
+        CheckDocument();
         return;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         break;
     }
     // The server's own error page (a 404, a refused sign-in) is shown: a document like any other.
     if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-        Q_EMIT PageLoaded(info.url(), true);
+        CheckDocument();
+        return;
+    }
+    if (IsCancelledAddress(info.url())) {
+        CheckDocument();
         return;
     }
     Q_EMIT PageLoaded(info.url(), false);
     if (!load_failure::ShowsPage(info.errorCode())) {
+        CheckDocument();
         return;
     }
     const bool certificate = info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain;
@@ -195,6 +221,43 @@ void EnginePage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
     QTimer::singleShot(0, this, [this, html, url] {
         decidedLoadPending_ = true;
         setHtml(html, url);
+    });
+}
+
+void EnginePage::CheckDocument() {
+    ++documentCheck_;
+    CheckDocumentAgain(documentCheck_, kDocumentChecks);
+}
+
+// Each document is reported once, when it has loaded: the mark lives in the program's own script world, so
+// the page can neither see nor forge it, and it goes with the document.
+void EnginePage::CheckDocumentAgain(int check, int triesLeft) {
+    static const QString kAsk = QStringLiteral(
+        "(function () {"
+        "  if (document.querySelector('meta[name=zarnik-failure-page]')) return 'seen';"
+        "  if (document.readyState !== 'complete') return 'loading';"
+        "  if (window.__zarnikReported) return 'seen';"
+        "  window.__zarnikReported = true;"
+        "  return 'new ' + location.href;"
+        "})()");
+    RunScript(kAsk, QWebEngineScript::ApplicationWorld, [this, check, triesLeft](const QVariant& answer) {
+        const QString text = answer.toString();
+        if (text == QLatin1String("loading")) {
+            // Asked again unless a newer check has taken over.
+            if (triesLeft > 0 && check == documentCheck_) {
+                QTimer::singleShot(kDocumentCheckMs, this,
+                                   [this, check, triesLeft] { CheckDocumentAgain(check, triesLeft - 1); });
+            }
+            return;
+        }
+        // A document this answer marked as reported is reported, whichever check asked.
+        if (text.startsWith(QLatin1String("new "))) {
+            const QUrl url(text.mid(4), QUrl::TolerantMode);
+            if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https") ||
+                url.scheme() == QLatin1String("file")) {
+                Q_EMIT PageLoaded(url, true);
+            }
+        }
     });
 }
 

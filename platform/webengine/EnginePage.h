@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Dialogs;
@@ -21,9 +22,15 @@ public:
 
     EnginePage(Dialogs& dialogs, Decide decide, QObject* parent);
 
+    ~EnginePage() override;
+
     // Loads an address whose navigation was already decided on; the engine's own question for it is
     // answered without asking again.
     void LoadDecided(const QUrl& url);
+
+    // Runs script in the page. The engine answers callbacks that are still pending when the page goes
+    // away, with no result, while the page is half destroyed: those answers are dropped here.
+    void RunScript(const QString& script, quint32 world, std::function<void(const QVariant&)> callback);
 
 Q_SIGNALS:
     // A load of a page ended (the local failure page is not reported).
@@ -43,6 +50,13 @@ private:
     QWidget* Owner() const;
     void SignIn(QAuthenticator& auth, const QString& text);
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+    // Reports the current document through PageLoaded once it has loaded, if it was not reported yet.
+    void CheckDocument();
+    void CheckDocumentAgain(int check, int triesLeft);
+
+    // A document still loading is asked again every so often, for up to two minutes.
+    static constexpr int kDocumentCheckMs = 100;
+    static constexpr int kDocumentChecks = 1200;
 
     Dialogs& dialogs_;
     Decide decide_;
@@ -50,4 +64,6 @@ private:
     // The address whose failure the local page explains, while it is shown.
     std::optional<QUrl> failedUrl_;
     bool failurePagePending_ = false;
+    int documentCheck_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

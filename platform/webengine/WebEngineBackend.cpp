@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 
 QWebEngineProfile& WebEngineBackend::SharedProfile() {
     static QWebEngineProfile* profile = [] {
@@ -36,7 +37,8 @@ WebEngineBackend::WebEngineBackend(WebBrowser& pane, Dialogs& dialogs)
         }
         // Learn whether the document has a body before the pane reports it complete, so that the handlers
         // can touch the body at once.
-        page_->runJavaScript(QStringLiteral("!!document.body"), [this, url](const QVariant& result) {
+        page_->RunScript(QStringLiteral("!!document.body"), QWebEngineScript::MainWorld,
+                         [this, url](const QVariant& result) {
             hasBody_ = result.toBool();
             pane_.EngineLoadFinished(url, true);
         });
@@ -57,8 +59,9 @@ void WebEngineBackend::SetBodyScroll(const QString& value) {
     // The engine ignores the old `scroll` attribute, so "no" is carried out as hidden overflow.
     const bool hide = value.compare(QStringLiteral("no"), Qt::CaseInsensitive) == 0;
     const QString overflow = hide ? QStringLiteral("hidden") : QString();
-    page_->runJavaScript(QStringLiteral("if (document.body) { document.body.setAttribute('scroll', '%1');"
+    page_->RunScript(QStringLiteral("if (document.body) { document.body.setAttribute('scroll', '%1');"
                                         " document.body.style.overflow = '%2';"
                                         " document.documentElement.style.overflow = '%2'; }")
-                             .arg(value.toHtmlEscaped(), overflow));
+                         .arg(value.toHtmlEscaped(), overflow),
+                     QWebEngineScript::MainWorld, nullptr);
 }

@@ -53,3 +53,31 @@ TEST_F(Candidate, ALoginReloadsTheMainPanesAndTheLoginWindowKeepsItsPage) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace e2e;
+
+class LoginMarkerAtOnce : public ProgramTest {
+protected:
+    LoginMarkerAtOnce() : ProgramTest({QStringLiteral("--login-marker"), QStringLiteral("replace")}) {}
+};
+
+TEST_F(LoginMarkerAtOnce, AMarkerSentByReplaceWhileLoadingNeverReachesTheServer) {
+    Completions left(*Main().ui.WebBrowser1), login(*app->form1->ui.WebBrowser1);
+    Main().Show();
+    ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 1; }));
+    Main().ui.Button2->click();
+    ASSERT_TRUE(WaitFor([&] { return login.urls.size() == 1; }));
+    RunJs(*app->form1->ui.WebBrowser1,
+          QStringLiteral(
+              "document.getElementById('password').value='demo'; document.getElementById('go').click()"));
+    ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return server.Count(QStringLiteral("GET /tiku/soft_up.asp")) == 2; }));
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.Count(QStringLiteral("soft_ok.asp")), 0);
+    EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_MyUser.asp")), 2);
+}
+
+} // namespace

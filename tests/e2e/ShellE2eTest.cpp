@@ -64,3 +64,102 @@ TEST_F(Shell, MenuPanesOpenTheirLinksInTheContentPaneAndShowNoScrollBars) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace e2e;
+
+// The category page as a real server may write it, chosen by the demo server's --category.
+class CategoryPage : public ProgramTest {
+protected:
+    explicit CategoryPage(const char* kind) : ProgramTest({QStringLiteral("--category"), QLatin1String(kind)}) {}
+
+    // Shows the main window and waits until the content pane has completed a document ending in `ending`.
+    void ShowAndWaitForContent(Completions& content, const char* ending) {
+        Main().Show();
+        ASSERT_TRUE(WaitFor([&] {
+            return !content.urls.isEmpty() && content.urls.last().endsWith(QString::fromUtf8(ending));
+        })) << content.urls.join(QLatin1Char(' ')).toStdString();
+    }
+    QString LeftLocation() {
+        return RunJs(*Main().ui.WebBrowser1, QStringLiteral("location.href")).toString();
+    }
+};
+
+class CategoryMovingByScript : public CategoryPage {
+protected:
+    CategoryMovingByScript() : CategoryPage("script") {}
+};
+class CategoryMovingByRefresh : public CategoryPage {
+protected:
+    CategoryMovingByRefresh() : CategoryPage("refresh") {}
+};
+class CategoryWithByteLinks : public CategoryPage {
+protected:
+    CategoryWithByteLinks() : CategoryPage("bytes") {}
+};
+
+TEST_F(CategoryMovingByScript, AReplaceWhileLoadingOpensInTheContentPaneAndTheCategoryStays) {
+    Completions left(*Main().ui.WebBrowser1), content(*Main().ui.WebBrowser7);
+    ShowAndWaitForContent(content, "/tiku/soft_list.asp?km=4");
+    ASSERT_TRUE(WaitFor([&] { return !left.urls.isEmpty(); }));
+    EXPECT_TRUE(LeftLocation().contains(QStringLiteral("/tiku/soft_left.asp?")));
+    EXPECT_EQ(left.urls.size(), 1);
+    EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_list.asp?km=4 ")), 1);
+}
+
+TEST_F(CategoryMovingByRefresh, AMetaRefreshOpensInTheContentPaneAndTheCategoryStays) {
+    Completions left(*Main().ui.WebBrowser1), content(*Main().ui.WebBrowser7);
+    ShowAndWaitForContent(content, "/tiku/soft_list.asp?km=5");
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(LeftLocation().contains(QStringLiteral("/tiku/soft_left.asp?")));
+    EXPECT_EQ(left.urls.size(), 1);
+    EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_list.asp?km=5 ")), 1);
+}
+
+TEST_F(CategoryWithByteLinks, RoutedAddressesReachTheServerWithThePagesOwnBytes) {
+    Completions left(*Main().ui.WebBrowser1), content(*Main().ui.WebBrowser7);
+    ShowAndWaitForContent(content, "/tiku/soft_MyUser.asp?kaoshi=民法&ksbh=7&HZSID=3");
+    ASSERT_TRUE(WaitFor([&] { return !left.urls.isEmpty(); }));
+    struct Case {
+        const char* id;
+        const char* requestLine; // exactly as the page produced it
+        const char* seen;        // what the handlers read
+    };
+    const Case cases[] = {
+        {"gbk_utf8", "GET /tiku/soft_list.asp?km=%C4%BF%C2%BC HTTP/1.1", "/tiku/soft_list.asp?km=目录"},
+        {"utf8_path", "GET /tiku/%E7%9B%AE.asp HTTP/1.1", "/tiku/目.asp"},
+        {"ascii_trail", "GET /tiku/soft_list.asp?km=%81@%81%80 HTTP/1.1", "/tiku/soft_list.asp?km=丂亐"},
+        {"escaped", "GET /tiku/soft_list.asp?q=a%26b%25c%23d HTTP/1.1", "/tiku/soft_list.asp?q=a%26b%25c%23d"},
+        {"both", "GET /tiku/%E7%9B%AE.asp?km=%C4%BF%C2%BC HTTP/1.1", "/tiku/目.asp?km=目录"},
+    };
+    for (const Case& c : cases) {
+        const auto before = content.urls.size();
+        RunJs(*Main().ui.WebBrowser1, QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(c.id)));
+        ASSERT_TRUE(WaitFor([&] { return content.urls.size() > before; })) << c.id;
+        EXPECT_EQ(server.Count(QLatin1String(c.requestLine)), 1) << c.id;
+        EXPECT_TRUE(content.urls.last().endsWith(QString::fromUtf8(c.seen))) << c.id << " " << content.urls.last().toStdString();
+    }
+    EXPECT_EQ(left.urls.size(), 1);
+    EXPECT_TRUE(LeftLocation().contains(QStringLiteral("/tiku/soft_left.asp?")));
+}
+
+class SlowVersionServer : public ProgramTest {
+protected:
+    SlowVersionServer() : ProgramTest({QStringLiteral("--version-delay"), QStringLiteral("3")}) {}
+};
+
+TEST_F(SlowVersionServer, ThePanesLoadWhileTheShowingTimeCheckWaits) {
+    Completions left(*Main().ui.WebBrowser1), content(*Main().ui.WebBrowser7), top(*Main().ui.WebBrowser2);
+    QElapsedTimer showing;
+    showing.start();
+    Main().Show(); // the check inside waits for the delayed answer
+    EXPECT_GE(showing.elapsed(), 2900);
+    EXPECT_FALSE(left.urls.isEmpty());
+    EXPECT_FALSE(content.urls.isEmpty());
+    EXPECT_FALSE(top.urls.isEmpty());
+    EXPECT_TRUE(app->log.entries.isEmpty()) << app->log.entries.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
