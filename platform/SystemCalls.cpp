@@ -29,14 +29,16 @@ void PosixSystemCalls::AnimateHideToCentre(QWidget& window, int milliseconds) {
     const QRect start = window.geometry();
     QElapsedTimer clock;
     clock.start();
-    // Shrink the visible area towards the centre with a mask, frame by frame, then hide.
+    // Shrink the visible area towards the centre with a mask, frame by frame, then hide. Nothing else runs
+    // meanwhile: no event is processed, so no timer, browser event or network answer can act during the
+    // close. Painting the window sends each new shape to the display.
     while (clock.elapsed() < milliseconds) {
         const double left = 1.0 - static_cast<double>(clock.elapsed()) / milliseconds;
         const int w = static_cast<int>(start.width() * left);
         const int h = static_cast<int>(start.height() * left);
         window.setMask(
             QRegion((start.width() - w) / 2, (start.height() - h) / 2, std::max(w, 1), std::max(h, 1)));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        window.repaint();
         QThread::msleep(15);
     }
     window.hide();

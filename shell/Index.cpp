@@ -18,6 +18,7 @@ TForm10::TForm10(Services& services, Windows& windows)
     ui.Splitter2->setSizes({136, width() - 136 - ui.Splitter2->handleWidth()});
     ui.Splitter2->setStretchFactor(0, 0);
     ui.Splitter2->setStretchFactor(1, 1);
+    splitterLeft_ = ui.Splitter2->sizes().value(0);
     SetMainForm(true);
 
     Timer1.setInterval(1000);
@@ -32,7 +33,15 @@ TForm10::TForm10(Services& services, Windows& windows)
     Bind(ui.N16, &QAction::triggered, &TForm10::N16Click);
     Bind(ui.N17, &QAction::triggered, &TForm10::N17Click);
     Bind(ui.Button2, &QPushButton::clicked, &TForm10::Button2Click);
-    connect(ui.Splitter2, &QSplitter::splitterMoved, this, [this] { Guarded([this] { Splitter3Moved(); }); });
+    // The splitter also reports a press and release that moved nothing; only a real move counts.
+    connect(ui.Splitter2, &QSplitter::splitterMoved, this, [this] {
+        const int left = ui.Splitter2->sizes().value(0);
+        if (left == splitterLeft_) {
+            return;
+        }
+        splitterLeft_ = left;
+        Guarded([this] { Splitter3Moved(); });
+    });
     Bind(&Timer1, &QTimer::timeout, &TForm10::Timer1Timer);
     Bind(ui.WebBrowser1, &WebBrowser::BeforeNavigate2, &TForm10::WebBrowser1BeforeNavigate2);
     Bind(ui.WebBrowser2, &WebBrowser::BeforeNavigate2, &TForm10::WebBrowser2BeforeNavigate2);

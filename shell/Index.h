@@ -63,4 +63,5 @@ private:
 
     Windows& windows_;
     std::unique_ptr<HttpClient> IdHTTP1_;
+    int splitterLeft_ = 0;
 };

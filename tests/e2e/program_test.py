@@ -147,6 +147,21 @@ class Program(unittest.TestCase):
         self.assertGreaterEqual(time.monotonic() - closed, 0.85)
         self.assertFalse(os.path.exists(os.path.join(self.install, "upgrader-ran")))
 
+    def test_a_close_just_before_the_ten_second_check_ends_the_process_and_nothing_else(self):
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: self.requests("GET /sikao/down/pro/zarnik.asp") == 1, 30))
+        shown = time.monotonic()
+        self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear")
+        # From now on the server would report a newer version: a check during the close would hand over.
+        with open(self.version_file, "w") as f:
+            f.write("9.9.9")
+        time.sleep(max(0.0, 9.6 - (time.monotonic() - shown)))
+        run("wmctrl", "-c", "民法")
+        self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
+        time.sleep(0.5)
+        self.assertEqual(self.requests("GET /sikao/down/pro/zarnik.asp"), 1)
+        self.assertFalse(os.path.exists(os.path.join(self.install, "upgrader-ran")))
+
     def test_a_missing_database_shows_one_error_and_the_program_goes_on(self):
         os.remove(os.path.join(self.install, "data", "$2800100$.mdb"))
         self.start("1.0.0")

@@ -1,5 +1,8 @@
 #include "tests/support/TestApp.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,9 +98,29 @@ TEST_F(MainWindow, MenuOpensTheInformationWindowsAndButton2TheLoginWindow) {
     EXPECT_TRUE(app.form1->Visible());
 }
 
-TEST_F(MainWindow, SplitterHintIsShownAfterTheFirstMoveOnly) {
-    Q_EMIT form().ui.Splitter2->splitterMoved(200, 1);
-    Q_EMIT form().ui.Splitter2->splitterMoved(300, 1);
+TEST_F(MainWindow, SplitterHintIsShownAfterTheFirstRealMoveOnly) {
+    QSplitter& splitter = *form().ui.Splitter2;
+    splitter.resize(1000, 600);
+    QSplitterHandle& handle = *splitter.handle(1);
+    const auto drag = [&](int dx) {
+        const QPointF at(handle.width() / 2.0, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, handle.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at + QPointF(dx, 0), handle.mapToGlobal(at + QPointF(dx, 0)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at + QPointF(dx, 0),
+                            handle.mapToGlobal(at + QPointF(dx, 0)), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&handle, &press);
+        if (dx != 0) {
+            QApplication::sendEvent(&handle, &move);
+        }
+        QApplication::sendEvent(&handle, &release);
+    };
+    drag(0); // a click on the handle moves nothing
+    EXPECT_TRUE(Entries().isEmpty());
+    drag(60);
+    drag(40);
     EXPECT_EQ(Entries(), QStringList(QStringLiteral("message 按住鼠标拖动，可以拓宽做题空间")));
     EXPECT_EQ(form().SplitterHintShown, "是");
 }
