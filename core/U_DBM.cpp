@@ -3,20 +3,31 @@
 #include "platform/IniFile.h"
 #include "platform/SystemCalls.h"
 
+#include <stdexcept>
+
 namespace {
 constexpr char kSection[] = "OLEDB5";
 }
 
 void TDBM::DataModuleCreate() {
-    ADOConnection1.SetConnectionString(
-        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + sys_.CurrentDirectory() +
-        "/data/$2800100$.mdb;Persist Security Info=False;"
-        "Jet OLEDB:Database Password=moqire");
+    const AnsiString folder = sys_.CurrentDirectory();
+    if (folder.empty()) {
+        throw std::runtime_error("The current folder cannot be read, so the database cannot be found");
+    }
+    ADOConnection1.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
+                                       ConnectionString::Quote(folder + "/data/$2800100$.mdb") +
+                                       ";Persist Security Info=False;"
+                                       "Jet OLEDB:Database Password=moqire");
     ADOConnection1.Open();
 }
 
 AnsiString TDBM::Lookup(const char* relativePath, const std::string& key) const {
-    return IniFile(sys_.CurrentDirectory() + relativePath).ReadString(kSection, key, {});
+    const AnsiString folder = sys_.CurrentDirectory();
+    // Without a folder the path would name the root's files instead.
+    if (folder.empty()) {
+        return {};
+    }
+    return IniFile(folder + relativePath).ReadString(kSection, key, {});
 }
 
 AnsiString TDBM::ReadConfig(const std::string& key) const {

@@ -50,10 +50,26 @@ ConnectionString::ConnectionString(const AnsiString& text) {
         size_t valueStart = text.find_first_not_of(" \t", eq + 1);
         std::string value;
         if (valueStart != std::string::npos && (text[valueStart] == '"' || text[valueStart] == '\'')) {
-            const auto close = text.find(text[valueStart], valueStart + 1);
-            value = text.substr(valueStart + 1,
-                                close == std::string::npos ? std::string::npos : close - valueStart - 1);
-            pos = close == std::string::npos ? text.size() : text.find(';', close);
+            // Quoted: up to the closing quote; a doubled quote stands for one.
+            const char quote = text[valueStart];
+            size_t at = valueStart + 1;
+            for (;;) {
+                const auto close = text.find(quote, at);
+                if (close == std::string::npos) {
+                    value += text.substr(at);
+                    at = text.size();
+                    break;
+                }
+                value += text.substr(at, close - at);
+                if (close + 1 < text.size() && text[close + 1] == quote) {
+                    value += quote;
+                    at = close + 2;
+                    continue;
+                }
+                at = close + 1;
+                break;
+            }
+            pos = at >= text.size() ? std::string::npos : text.find(';', at);
         } else {
             const auto semi = text.find(';', eq + 1);
             value = ascii::Trimmed(
@@ -68,6 +84,23 @@ ConnectionString::ConnectionString(const AnsiString& text) {
         }
         ++pos;
     }
+}
+
+AnsiString ConnectionString::Quote(const AnsiString& value) {
+    if (value.find('"') == std::string::npos) {
+        return '"' + value + '"';
+    }
+    if (value.find('\'') == std::string::npos) {
+        return '\'' + value + '\'';
+    }
+    AnsiString quoted = "\"";
+    for (const char c : value) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + '"';
 }
 
 AnsiString ConnectionString::Value(const std::string& key) const {

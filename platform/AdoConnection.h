@@ -6,10 +6,12 @@
 #include <string>
 
 // An OLE DB connection string: `Key=Value` pairs separated by ';', keys without regard to case, values
-// optionally in single or double quotes.
+// optionally in single or double quotes (a doubled quote inside stands for one).
 class ConnectionString {
 public:
     explicit ConnectionString(const AnsiString& text);
+    // `value` quoted so that it reads back unchanged whatever it holds (';', quotes, spaces).
+    static AnsiString Quote(const AnsiString& value);
     // The value of `key`, empty when absent.
     AnsiString Value(const std::string& key) const;
 

@@ -2,10 +2,14 @@
 
 #include "platform/AsciiText.h"
 
+#include <QLoggingCategory>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sys/stat.h>
+
+Q_LOGGING_CATEGORY(lcIni, "zarnik.ini")
 
 namespace {
 
@@ -79,12 +83,24 @@ AnsiString IniFile::ReadString(const std::string& section, const std::string& ke
     if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return fallback;
     }
+    // Read afresh at every lookup, so an edit during the run is seen; a file no configuration needs to be
+    // this large is not read at all, and nothing beyond the bound is read even if it grows meanwhile.
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+        qCWarning(lcIni, "%s is larger than %zu bytes and is not read", path_.c_str(), kMaxFileBytes);
+        return fallback;
+    }
     std::ifstream in(path_, std::ios::binary);
     if (!in) {
         return fallback;
     }
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string raw(kMaxFileBytes + 1, '\0');
+    in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
     if (in.bad()) {
+        return fallback;
+    }
+    raw.resize(static_cast<size_t>(in.gcount()));
+    if (raw.size() > kMaxFileBytes) {
+        qCWarning(lcIni, "%s is larger than %zu bytes and is not read", path_.c_str(), kMaxFileBytes);
         return fallback;
     }
     return Lookup(ToAnsiContent(std::move(raw)), section, key, fallback);

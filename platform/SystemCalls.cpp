@@ -4,18 +4,23 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QThread>
 #include <QUrl>
 #include <QWidget>
 
 #include <climits>
+#include <cstdlib>
+#include <memory>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 extern char** environ;
+
+Q_LOGGING_CATEGORY(lcSystem, "zarnik.system")
 
 QRect PosixSystemCalls::DesktopRect() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -49,8 +54,8 @@ void PosixSystemCalls::ExitProcess(int code) {
     ::_exit(code);
 }
 
-std::string PosixSystemCalls::FindProgram(const std::string& name, const std::string& currentDir,
-                                          const std::string& programDir, const std::string& pathVariable) {
+std::string PosixSystemCalls::FindProgram(const std::string& name, const std::string& programDir,
+                                          const std::string& currentDir, const std::string& pathVariable) {
     const auto runnable = [](const std::string& path) {
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
@@ -58,7 +63,7 @@ std::string PosixSystemCalls::FindProgram(const std::string& name, const std::st
     if (name.find('/') != std::string::npos) {
         return runnable(name) ? name : std::string();
     }
-    std::vector<std::string> dirs{currentDir, programDir};
+    std::vector<std::string> dirs{programDir, currentDir};
     size_t start = 0;
     while (start <= pathVariable.size()) {
         const auto colon = pathVariable.find(':', start);
@@ -80,9 +85,11 @@ void PosixSystemCalls::StartHidden(const AnsiString& commandLine) {
     // The command line is one bare program name; arguments are not used by the program.
     const char* path = ::getenv("PATH");
     const std::string found =
-        FindProgram(commandLine, CurrentDirectory(), QCoreApplication::applicationDirPath().toStdString(),
+        FindProgram(commandLine, QCoreApplication::applicationDirPath().toStdString(), CurrentDirectory(),
                     path ? path : "");
     if (found.empty()) {
+        qCWarning(lcSystem, "%s was not found beside the program, in the current folder or on PATH",
+                  commandLine.c_str());
         return;
     }
     posix_spawn_file_actions_t actions;
@@ -99,13 +106,33 @@ void PosixSystemCalls::StartHidden(const AnsiString& commandLine) {
     posix_spawn_file_actions_destroy(&actions);
 }
 
-void PosixSystemCalls::ShellOpen(const AnsiString& target) {
-    const QString wide = ansi::ToWide(target);
+QUrl PosixSystemCalls::WebAddress(const AnsiString& target) {
+    const QString wide = ansi::ToWide(target).trimmed();
     if (wide.isEmpty()) {
+        return {};
+    }
+    // Only the web: the text comes from a file anyone may edit, and the desktop's opener would just as well
+    // run a local program or open a network share.
+    const QUrl url = QUrl::fromUserInput(wide);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        return {};
+    }
+    return url;
+}
+
+void PosixSystemCalls::ShellOpen(const AnsiString& target) {
+    const QUrl url = WebAddress(target);
+    if (url.isEmpty()) {
+        if (!target.empty()) {
+            qCWarning(lcSystem) << "not a web address, not opened:" << ansi::ToWide(target);
+        }
         return;
     }
-    QUrl url = QUrl::fromUserInput(wide, QString::fromStdString(CurrentDirectory()));
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url)) {
+        qCWarning(lcSystem) << "the desktop could not open" << url.toString();
+    }
 }
 
 QDateTime PosixSystemCalls::Now() {
@@ -113,6 +140,7 @@ QDateTime PosixSystemCalls::Now() {
 }
 
 AnsiString PosixSystemCalls::CurrentDirectory() {
-    char buffer[PATH_MAX];
-    return ::getcwd(buffer, sizeof buffer) ? AnsiString(buffer) : AnsiString();
+    // Any length; empty when the folder cannot be named (removed, or not readable).
+    std::unique_ptr<char, decltype(&::free)> path(::getcwd(nullptr, 0), ::free);
+    return path ? AnsiString(path.get()) : AnsiString();
 }

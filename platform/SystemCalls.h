@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRect>
+#include <QUrl>
 
 class QWidget;
 
@@ -23,10 +24,12 @@ public:
     virtual void AnimateHideToCentre(QWidget& window, int milliseconds) = 0;
     // Ends the process at once: no destructors, no framework shutdown.
     virtual void ExitProcess(int code) = 0;
-    // Starts a program without a window and without waiting; a bare name is searched in the current
-    // directory, then the program's directory, then PATH. The result is not reported.
+    // Starts a program without a window and without waiting; a bare name is searched beside the program,
+    // then in the current directory, then on PATH. The result is not reported (a program not found is
+    // logged).
     virtual void StartHidden(const AnsiString& commandLine) = 0;
-    // Opens an address or a file with the desktop's handler; the result is not reported.
+    // Opens a web address (http, https) with the desktop's handler; anything else, and a failure, is logged,
+    // not reported.
     virtual void ShellOpen(const AnsiString& target) = 0;
     virtual QDateTime Now() = 0;
     // The current directory exactly as the system reports it.
@@ -44,7 +47,9 @@ public:
     QDateTime Now() override;
     AnsiString CurrentDirectory() override;
 
+    // The address ShellOpen opens for `target`; empty when it is not a web address.
+    static QUrl WebAddress(const AnsiString& target);
     // Where a bare program name is found, in the search order above; empty when nowhere.
-    static std::string FindProgram(const std::string& name, const std::string& currentDir,
-                                   const std::string& programDir, const std::string& pathVariable);
+    static std::string FindProgram(const std::string& name, const std::string& programDir,
+                                   const std::string& currentDir, const std::string& pathVariable);
 };

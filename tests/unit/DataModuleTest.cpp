@@ -46,8 +46,28 @@ TEST_F(DataModule, OpensTheDatabaseUnderTheCurrentDirectoryWithItsPassword) {
     EXPECT_EQ(OpenMessage(), "");
     EXPECT_TRUE(dbm.ADOConnection1.Connected());
     EXPECT_EQ(dbm.ADOConnection1.GetConnectionString(),
-              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path +
-                  ";Persist Security Info=False;Jet OLEDB:Database Password=moqire");
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"" + path +
+                  "\";Persist Security Info=False;Jet OLEDB:Database Password=moqire");
+}
+
+TEST_F(DataModule, AnyFolderNameReachesTheDatabaseOpener) {
+    for (const std::string folder : {"/a;b=c", "/say \"hi\"", "/it's \"both\"; x", "/民法 考试"}) {
+        sys.currentDirectory = dir.path().toStdString() + folder;
+        const auto bytes = jet::MakeJet4File(u"moqire", 46000.0);
+        Write(folder + "/data/$2800100$.mdb", std::string(bytes.begin(), bytes.end()));
+        TDBM fresh{sys};
+        EXPECT_NO_THROW(fresh.DataModuleCreate()) << folder;
+        EXPECT_TRUE(fresh.ADOConnection1.Connected()) << folder;
+        EXPECT_EQ(ConnectionString(fresh.ADOConnection1.GetConnectionString()).Value("Data Source"),
+                  sys.currentDirectory + "/data/$2800100$.mdb");
+    }
+}
+
+TEST_F(DataModule, AFolderThatCannotBeNamedIsAClearErrorAndNoFileElsewhereIsRead) {
+    sys.currentDirectory = "";
+    EXPECT_EQ(OpenMessage(), "The current folder cannot be read, so the database cannot be found");
+    EXPECT_EQ(dbm.ReadConfig("kaoshi"), "");
+    EXPECT_EQ(dbm.ReadDealerInfo("jxs"), "");
 }
 
 TEST_F(DataModule, LookupsReadTheirOwnFileAgainEachTime) {

@@ -93,14 +93,17 @@ TEST_F(IniFileOnDisk, AnythingUnreadableGivesTheDefault) {
     }
 }
 
-TEST_F(IniFileOnDisk, TenMegabytesOfBinaryNoiseIsSurvived) {
+TEST_F(IniFileOnDisk, BinaryNoiseIsSurvivedAndAFileBeyondOneMebibyteIsNotRead) {
     std::mt19937 random(7);
-    std::string noise(10 * 1024 * 1024, '\0');
+    const std::string tail = "\n[OLEDB5]\npro=7\n";
+    std::string noise(IniFile::kMaxFileBytes - tail.size(), '\0');
     for (auto& c : noise) {
         c = static_cast<char>(random());
     }
-    const std::string path = Write("noise.ini", noise + "\n[OLEDB5]\npro=7\n");
+    const std::string path = Write("noise.ini", noise + tail);
     EXPECT_EQ(IniFile(path).ReadString("OLEDB5", "pro", ""), "7");
+    Write("noise.ini", noise + "x" + tail);
+    EXPECT_EQ(IniFile(path).ReadString("OLEDB5", "pro", "d"), "d");
 }
 
 TEST_F(IniFileOnDisk, EveryLookupReadsTheFileAgain) {

@@ -7,8 +7,8 @@
 
 namespace {
 
-// A bare program name is looked for in the current directory, then beside the program, then on PATH.
-TEST(FindProgram, SearchesCurrentThenProgramDirectoryThenPath) {
+// A bare program name is looked for beside the program, then in the current directory, then on PATH.
+TEST(FindProgram, SearchesProgramDirectoryThenCurrentThenPath) {
     QTemporaryDir root;
     const auto make = [&](const QString& dir, bool executable) {
         QDir().mkpath(root.filePath(dir));
@@ -25,12 +25,34 @@ TEST(FindProgram, SearchesCurrentThenProgramDirectoryThenPath) {
     const std::string empty = root.filePath(QStringLiteral("empty")).toStdString();
     const std::string path = notExecutable + ":" + onPath;
 
-    EXPECT_EQ(PosixSystemCalls::FindProgram("Upgrading.exe", cwd, program, path), cwd + "/Upgrading.exe");
-    EXPECT_EQ(PosixSystemCalls::FindProgram("Upgrading.exe", empty, program, path),
-              program + "/Upgrading.exe");
+    EXPECT_EQ(PosixSystemCalls::FindProgram("Upgrading.exe", program, cwd, path), program + "/Upgrading.exe");
+    EXPECT_EQ(PosixSystemCalls::FindProgram("Upgrading.exe", empty, cwd, path), cwd + "/Upgrading.exe");
     EXPECT_EQ(PosixSystemCalls::FindProgram("Upgrading.exe", empty, empty, path), onPath + "/Upgrading.exe");
     EXPECT_EQ(PosixSystemCalls::FindProgram("Upgrading.exe", empty, empty, notExecutable), "");
     EXPECT_EQ(PosixSystemCalls::FindProgram("Upgrading.exe", empty, empty, ""), "");
+}
+
+TEST(ShellOpen, OpensWebAddressesOnly) {
+    const struct {
+        const char* target;
+        const char* opened; // empty: refused
+    } cases[] = {
+        {"http://www.zarnik.example/jxs.asp", "http://www.zarnik.example/jxs.asp"},
+        {"HTTPS://www.zarnik.example/", "https://www.zarnik.example/"},
+        {"www.zarnik.example", "http://www.zarnik.example"},
+        {"  http://h/a b ", "http://h/a%20b"},
+        {"file:///etc/passwd", ""},
+        {"/usr/bin/xterm", ""},
+        {"smb://server/share", ""},
+        {"javascript:alert(1)", ""},
+        {"mailto:a@b.example", ""},
+        {"http://", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PosixSystemCalls::WebAddress(c.target).toString(QUrl::FullyEncoded).toStdString(), c.opened)
+            << c.target;
+    }
 }
 
 } // namespace
