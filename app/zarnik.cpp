@@ -20,6 +20,7 @@ int main(int argc, char* argv[]) {
     skin::Apply(app);
 
     PosixSystemCalls sys;
+    sys.beforeExit = CloseBrowserEngine;
     QtDialogs dialogs;
     UseBrowserEngine(dialogs);
     Services services{sys, dialogs, nullptr, [] { return std::make_unique<SocketHttpClient>(); }};

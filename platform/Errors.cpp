@@ -10,7 +10,18 @@ QString ErrorBoxText(const QString& message) {
     return message;
 }
 
+namespace {
+bool processEnding = false;
+}
+
+void MarkProcessEnding() noexcept {
+    processEnding = true;
+}
+
 void RunGuarded(Dialogs& dialogs, const std::function<void()>& handler) noexcept {
+    if (processEnding) {
+        return;
+    }
     try {
         try {
             handler();

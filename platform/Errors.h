@@ -18,5 +18,9 @@ public:
 QString ErrorBoxText(const QString& message);
 
 // Every event handler runs through here: an exception that leaves it is shown in the error box and the
-// program goes on; nothing ever crosses into Qt's event loop.
+// program goes on; nothing ever crosses into Qt's event loop. Once the process is ending, no handler runs.
 void RunGuarded(Dialogs& dialogs, const std::function<void()>& handler) noexcept;
+
+// From here on the process is ending: whatever events are still processed (while the browser engine writes
+// its data) reach no handler.
+void MarkProcessEnding() noexcept;

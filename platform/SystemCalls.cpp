@@ -51,6 +51,13 @@ void PosixSystemCalls::AnimateHideToCentre(QWidget& window, int milliseconds) {
 }
 
 void PosixSystemCalls::ExitProcess(int code) {
+    if (beforeExit) {
+        try {
+            beforeExit();
+        } catch (...) {
+            // Ending the process goes on whatever failed.
+        }
+    }
     ::_exit(code);
 }
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QRect>
 #include <QUrl>
+#include <functional>
 
 class QWidget;
 
@@ -39,6 +40,9 @@ public:
 // The real calls on a POSIX desktop.
 class PosixSystemCalls final : public SystemCalls {
 public:
+    // Runs just before the process ends, to let what keeps data of the user's write it out.
+    std::function<void()> beforeExit;
+
     QRect DesktopRect() override;
     void AnimateHideToCentre(QWidget& window, int milliseconds) override;
     void ExitProcess(int code) override;

@@ -50,6 +50,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     # --- plumbing -------------------------------------------------------------------------------------------
     def log_request_line(self):
         line = self.raw_requestline.rstrip(b"\r\n").decode("latin-1")
+        if self.server.log_cookies:
+            line += " [Cookie: %s]" % self.headers.get("Cookie", "")
         if BEACONS:
             line = "%.6f %s" % (time.time(), line)
         sys.stderr.write(line + "\n")
@@ -142,7 +144,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "<a id='signin' href='soft_Login.asp'>考生登录</a>"
                 "<span id='who' style='margin-left:auto'>%s</span></div>"
                 "<div style='height:400px'></div>") % (html.escape(self.query().get("kaoshi", "")), qs, who)
-        self.send(200, page("题库导航", body))
+        headers = []
+        if self.server.visit_cookie:
+            # Remembered across runs of the client: a persistent cookie, renewed at every visit.
+            self.server.visits += 1
+            headers.append(("Set-Cookie", "ZARNIKVISIT=%d; Path=/; Max-Age=2592000" % self.server.visits))
+        self.send(200, page("题库导航", body), headers=headers)
 
     def soft_left(self):
         items = "".join("<li><a id='km%d' href='soft_list.asp?km=%d'>%s</a></li>" % (i, i, s)
@@ -289,6 +296,9 @@ def main():
     parser.add_argument("--login-marker", choices=["timer", "replace"], default="timer",
                         help="how the page after a login sends its marker: by a timer, or at once by "
                              "location.replace while loading")
+    parser.add_argument("--visit-cookie", action="store_true",
+                        help="the header page sets a persistent cookie counting the visits")
+    parser.add_argument("--log-cookies", action="store_true", help="log lines end with the Cookie header")
     parser.add_argument("--log", help="append every request line to this file")
     parser.add_argument("--port-file", help="write the port here once listening")
     parser.add_argument("--beacons", action="store_true",
@@ -303,6 +313,9 @@ def main():
     server.version_file = args.version_file
     server.version_status = args.version_status
     server.log_path = args.log
+    server.log_cookies = args.log_cookies
+    server.visit_cookie = args.visit_cookie
+    server.visits = 0
     server.version_delay = args.version_delay
     server.category = args.category
     server.login_marker = args.login_marker

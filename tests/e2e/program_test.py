@@ -67,12 +67,16 @@ class Program(unittest.TestCase):
         self.log = os.path.join(self.dir, "server.log")
         port_file = os.path.join(self.dir, "port")
         self.server = subprocess.Popen([sys.executable, ARGS.server, "--port", "0", "--port-file", port_file,
-                                        "--log", self.log, "--version-file", self.version_file],
+                                        "--log", self.log, "--version-file", self.version_file,
+                                        "--visit-cookie", "--log-cookies"] + self.server_options(),
                                        stderr=subprocess.DEVNULL)
         self.assertTrue(wait_for(lambda: os.path.exists(port_file), 10))
         with open(port_file) as f:
             self.host = "127.0.0.1:" + f.read().strip()
         self.program = None
+
+    def server_options(self):
+        return []
 
     def tearDown(self):
         if self.program and self.program.poll() is None:
@@ -92,11 +96,14 @@ class Program(unittest.TestCase):
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.started = time.monotonic()
 
-    def requests(self, fragment):
+    def lines(self, fragment):
         if not os.path.exists(self.log):
-            return 0
+            return []
         with open(self.log, encoding="latin-1") as f:
-            return sum(1 for line in f if fragment in line)
+            return [line.rstrip("\n") for line in f if fragment in line]
+
+    def requests(self, fragment):
+        return len(self.lines(fragment))
 
     def press_ok(self, box):
         """Presses Return in the box until it goes away (a key sent before the box has focus is lost)."""
@@ -161,6 +168,20 @@ class Program(unittest.TestCase):
         time.sleep(0.5)
         self.assertEqual(self.requests("GET /sikao/down/pro/zarnik.asp"), 1)
         self.assertFalse(os.path.exists(os.path.join(self.install, "upgrader-ran")))
+
+    def test_a_cookie_set_just_before_the_close_is_sent_at_the_next_start(self):
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear")
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == 1))
+        time.sleep(1)  # the header page's answer set the cookie a moment ago
+        closed = time.monotonic()
+        run("wmctrl", "-c", "民法")
+        self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15, 0.01), "the process did not end")
+        sys.stderr.write("\n[close to process end: %.3f s] " % (time.monotonic() - closed))
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == 2))
+        self.assertIn("ZARNIKVISIT=1", self.lines("GET /tiku/soft_left.asp")[1])
+        self.assertIn("ZARNIKVISIT=1", self.lines("GET /tiku/soft_up.asp")[1])
 
     def test_a_missing_database_shows_one_error_and_the_program_goes_on(self):
         os.remove(os.path.join(self.install, "data", "$2800100$.mdb"))
