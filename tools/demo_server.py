@@ -275,6 +275,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send(200, body)
 
     def version(self):
+        if self.server.version_endless:
+            # An answer that never ends: no length, bytes until the client gives up.
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n")
+            try:
+                for _ in range(100000):
+                    self.wfile.write(b"9" * 65536)
+            except OSError:
+                pass
+            self.close_connection = True
+            return
         time.sleep(self.server.version_delay)
         answer = self.server.version
         if self.server.version_file and os.path.exists(self.server.version_file):
@@ -289,7 +299,9 @@ def main():
     parser.add_argument("--version", default="1.0.0", help="the version text the version page answers")
     parser.add_argument("--version-file", help="a file whose bytes, when it exists, the version page answers")
     parser.add_argument("--version-status", type=int, default=200, help="the status of the version page")
-    parser.add_argument("--version-delay", type=float, default=0, help="seconds the version page waits")
+    parser.add_argument("--version-delay", type=float, default=0,
+                        help="seconds the version page waits before answering (a large value: never)")
+    parser.add_argument("--version-endless", action="store_true", help="the version page never ends its answer")
     parser.add_argument("--category", choices=["normal", "script", "refresh", "bytes"], default="normal",
                         help="the category page: plain, moving on by inline script while loading, by a meta "
                              "refresh, or with links whose address bytes must survive routing")
@@ -317,6 +329,7 @@ def main():
     server.visit_cookie = args.visit_cookie
     server.visits = 0
     server.version_delay = args.version_delay
+    server.version_endless = args.version_endless
     server.category = args.category
     server.login_marker = args.login_marker
     port = server.server_address[1]

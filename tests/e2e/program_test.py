@@ -43,7 +43,9 @@ def screenshot(name):
     subprocess.run(["import", "-window", "root", os.path.join(ARGS.screenshots, name)], capture_output=True)
 
 
-class Program(unittest.TestCase):
+class Installation(unittest.TestCase):
+    """A demo installation folder, the demo server, and the program started there."""
+
     @classmethod
     def setUpClass(cls):
         # A window manager, so that windows can be closed as a person closes them.
@@ -54,9 +56,11 @@ class Program(unittest.TestCase):
     def tearDownClass(cls):
         cls.wm.terminate()
 
+    install_name = "install"
+
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="zarnik-e2e-")
-        self.install = os.path.join(self.dir, "install")
+        self.install = os.path.join(self.dir, self.install_name)
         subprocess.run(["bash", ARGS.prepare, self.install, ARGS.make_jet_db], check=True)
         # A stand-in upgrader that records that it ran.
         upgrader = os.path.join(self.install, "Upgrading.exe")
@@ -114,6 +118,7 @@ class Program(unittest.TestCase):
                 return
         self.fail("the message box did not close")
 
+class Program(Installation):
     def test_newer_version_at_start_hands_over_before_the_window_is_seen(self):
         self.start("9.9.9")
         boxes = wait_for(lambda: windows("考试软件"))
@@ -156,17 +161,21 @@ class Program(unittest.TestCase):
 
     def test_a_close_just_before_the_ten_second_check_ends_the_process_and_nothing_else(self):
         self.start("1.0.0")
-        self.assertTrue(wait_for(lambda: self.requests("GET /sikao/down/pro/zarnik.asp") == 1, 30))
+        # The showing's check marks the start of the countdown; its second check comes on the tick that
+        # reads twenty seconds left, nine to ten seconds later.
+        self.assertTrue(wait_for(lambda: self.requests("GET /sikao/down/pro/zarnik.asp") == 1, 30, 0.005))
         shown = time.monotonic()
         self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear")
         # From now on the server would report a newer version: a check during the close would hand over.
         with open(self.version_file, "w") as f:
             f.write("9.9.9")
-        time.sleep(max(0.0, 9.6 - (time.monotonic() - shown)))
+        # Closing here lets the 900 ms animation span that tick.
+        time.sleep(max(0.0, 8.5 - (time.monotonic() - shown)))
         run("wmctrl", "-c", "民法")
         self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
         time.sleep(0.5)
         self.assertEqual(self.requests("GET /sikao/down/pro/zarnik.asp"), 1)
+        self.assertEqual(windows("考试软件", visible=False), [])
         self.assertFalse(os.path.exists(os.path.join(self.install, "upgrader-ran")))
 
     def test_a_cookie_set_just_before_the_close_is_sent_at_the_next_start(self):
@@ -192,6 +201,53 @@ class Program(unittest.TestCase):
         self.press_ok(boxes[0])
         self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear after the error")
         self.assertEqual(windows("考试软件"), [])
+
+
+def rss_kib(pid):
+    total = 0
+    for p in [pid] + [int(c) for c in run("pgrep", "-P", str(pid)).split()]:
+        try:
+            with open("/proc/%d/status" % p) as f:
+                total += next(int(l.split()[1]) for l in f if l.startswith("VmRSS:"))
+        except (OSError, StopIteration):
+            pass
+    return total
+
+
+class SilentVersionServer(Installation):
+    def server_options(self):
+        return ["--version-delay", "100000"]
+
+    def test_the_main_window_appears_after_the_read_limit_and_the_program_works(self):
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: self.requests("GET /sikao/down/pro/zarnik.asp") == 1, 20))
+        # The pages load while the check waits; the window follows when the check gives up, silently.
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == 1, 10))
+        self.assertTrue(wait_for(lambda: windows("民法"), 40), "the main window did not appear within 40 s")
+        self.assertEqual(windows("考试软件"), [])
+        self.assertIsNone(self.program.poll())
+
+
+class EndlessVersionServer(Installation):
+    def server_options(self):
+        return ["--version-endless"]
+
+    def test_the_answer_is_cut_off_and_memory_stays_bounded(self):
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: windows("民法"), 30), "the main window did not appear")
+        self.assertEqual(windows("考试软件"), [])
+        # The whole program, engine processes included, as after any start.
+        self.assertLess(rss_kib(self.program.pid), 600 * 1024)
+
+
+class FolderWithSeparators(Installation):
+    install_name = "exam;Data Source=elsewhere;'quoted\""
+
+    def test_the_database_opens_whatever_the_folder_is_called(self):
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: windows("民法"), 30), "the main window did not appear")
+        time.sleep(1)
+        self.assertEqual(windows("考试软件"), [], "an error box appeared")
 
 
 if __name__ == "__main__":
