@@ -103,5 +103,10 @@ AnsiString IniFile::ReadString(const std::string& section, const std::string& ke
         qCWarning(lcIni, "%s is larger than %zu bytes and is not read", path_.c_str(), kMaxFileBytes);
         return fallback;
     }
-    return Lookup(ToAnsiContent(std::move(raw)), section, key, fallback);
+    return LookupInFileBytes(std::move(raw), section, key, fallback);
+}
+
+AnsiString IniFile::LookupInFileBytes(std::string bytes, std::string_view section, std::string_view key,
+                                      const AnsiString& fallback) {
+    return Lookup(ToAnsiContent(std::move(bytes)), section, key, fallback);
 }

@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 
 #include <string>
+#include <string_view>
 
 // Reads one value the way the Windows private-profile lookup (GetPrivateProfileStringA with a 2048-byte
 // buffer) answers it: section and key compared without regard to case, the first match wins, the value is
@@ -21,6 +22,10 @@ public:
     // The same lookup on text already in memory (the file's bytes as they stand).
     static AnsiString Lookup(std::string_view content, std::string_view section, std::string_view key,
                              const AnsiString& fallback);
+
+    // The same lookup on a whole file's bytes, a byte-order mark honoured.
+    static AnsiString LookupInFileBytes(std::string bytes, std::string_view section, std::string_view key,
+                                        const AnsiString& fallback);
 
 private:
     std::string path_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the end-to-end tests with the real browser engine under a virtual display, and a
-# bounded libFuzzer run over the HTTP response reader.
+# Installs what is missing, builds, and runs every test: the unit tests and the end-to-end tests with the real
+# browser engine under AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end tests again on the
+# release build, and a bounded libFuzzer run over every parser of outside input.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/install-deps.sh" || exit 1
@@ -45,9 +45,11 @@ suite() { # name, build dir, ctest label ("" for all), configure arguments...
   tally "$log.ctest"
 }
 
-suite "unit tests (ASan, UBSan)" "$root/build-asan" "" -DCMAKE_BUILD_TYPE=Debug -DZARNIK_SANITIZE=ON -DZARNIK_WEBENGINE=OFF
-suite "end-to-end tests (Qt WebEngine, Xvfb)" "$root/build" e2e -DCMAKE_BUILD_TYPE=Release -DZARNIK_TESTS=ON
-SRC="$root/tests/fuzz" suite "HTTP response fuzzing" "$root/build-fuzz" "" -DCMAKE_CXX_COMPILER=clang++
+suite "unit and end-to-end tests (ASan, UBSan; Qt WebEngine, Xvfb)" "$root/build-asan" "" \
+  -DCMAKE_BUILD_TYPE=Debug -DZARNIK_SANITIZE=ON
+suite "end-to-end tests, release build (Qt WebEngine, Xvfb)" "$root/build" e2e -DCMAKE_BUILD_TYPE=Release -DZARNIK_TESTS=ON
+SRC="$root/tests/fuzz" suite "fuzzing: HTTP, INI, Jet and connection string, text, addresses, markers" \
+  "$root/build-fuzz" "" -DCMAKE_CXX_COMPILER=clang++
 
 echo
 echo "$passed passed, $failed failed"

@@ -1,0 +1,23 @@
+// GBK and UTF text at the program's edges: any bytes convert without failing, and text that came from a
+// conversion converts back to itself.
+
+#include "platform/AnsiText.h"
+
+#include <QString>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const QString wide = ansi::ToWide(bytes);
+    const AnsiString back = ansi::FromWide(wide);
+    // What one round trip produced is stable under a second one.
+    if (ansi::ToWide(back) != wide) {
+        __builtin_trap();
+    }
+    ansi::FromUtf8(bytes);
+    // The same bytes as UTF-16 text, unpaired surrogates included.
+    const QString units = QString::fromUtf16(reinterpret_cast<const char16_t*>(data), static_cast<qsizetype>(size / 2));
+    ansi::FromWide(units);
+    return 0;
+}
