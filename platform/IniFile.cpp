@@ -24,11 +24,12 @@ std::string_view Unquote(std::string_view v) {
 // on in the ANSI code page, as the ANSI lookup does for UTF-16 files; a UTF-8 mark is honoured the same way
 // so that a file saved by a modern editor does not lose its first section.
 std::string ToAnsiContent(std::string raw) {
-    if (raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        return ansi::FromUtf8(raw.substr(3));
+    const auto byte = [&raw](size_t i) { return static_cast<unsigned char>(raw[i]); };
+    if (raw.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+        raw.erase(0, 3);
+        return ansi::FromUtf8(raw);
     }
-    if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF &&
-        static_cast<unsigned char>(raw[1]) == 0xFE) {
+    if (raw.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
         const auto units = (raw.size() - 2) / 2;
         return ansi::FromWide(QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.data() + 2),
                                                  static_cast<qsizetype>(units)));
