@@ -59,6 +59,8 @@ class Installation(unittest.TestCase):
     install_name = "install"
 
     def setUp(self):
+        # A key an earlier test pressed must not still be down (it would repeat into this test's boxes).
+        run("xdotool", "keyup", "Return")
         self.dir = tempfile.mkdtemp(prefix="zarnik-e2e-")
         self.install = os.path.join(self.dir, self.install_name)
         subprocess.run(["bash", ARGS.prepare, self.install, ARGS.make_jet_db], check=True)
@@ -86,6 +88,14 @@ class Installation(unittest.TestCase):
         if self.program and self.program.poll() is None:
             self.program.kill()
             self.program.wait()
+        # What the program said, for a failure's diagnosis (sanitizer reports land here).
+        failed = any(error for _, error in self._outcome.result.failures + self._outcome.result.errors
+                     if _ is self)
+        if failed:
+            for name in sorted(os.listdir(self.dir)):
+                if name.startswith("program-"):
+                    with open(os.path.join(self.dir, name), errors="replace") as f:
+                        sys.stderr.write("\n--- %s\n%s" % (name, f.read()[-4000:]))
         self.server.terminate()
         self.server.wait()
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -96,8 +106,9 @@ class Installation(unittest.TestCase):
         # A profile of its own for every run of the program, away from the developer's.
         env = dict(os.environ, ZARNIK_TIKU_HOST=self.host, ZARNIK_VERSION_HOST=self.host,
                    XDG_DATA_HOME=os.path.join(self.dir, "data"), XDG_CACHE_HOME=os.path.join(self.dir, "cache"))
-        self.program = subprocess.Popen([ARGS.program], cwd=self.install, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(os.path.join(self.dir, "program-%d.log" % time.monotonic_ns()), "w") as log:
+            self.program = subprocess.Popen([ARGS.program], cwd=self.install, env=env,
+                                            stdout=subprocess.DEVNULL, stderr=log)
         self.started = time.monotonic()
 
     def lines(self, fragment):
@@ -189,6 +200,7 @@ class Program(Installation):
         sys.stderr.write("\n[close to process end: %.3f s] " % (time.monotonic() - closed))
         self.start("1.0.0")
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == 2))
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_left.asp") == 2))
         self.assertIn("ZARNIKVISIT=1", self.lines("GET /tiku/soft_left.asp")[1])
         self.assertIn("ZARNIKVISIT=1", self.lines("GET /tiku/soft_up.asp")[1])
 
