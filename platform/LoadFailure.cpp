@@ -55,13 +55,14 @@ QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engine
         break;
     }
     const QString address = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"zarnik-failure-page\">"
-                          "<title>无法打开页面</title>"
-                          "<style>body{font-family:sans-serif;margin:24px;color:#223;background:#f7fafd}"
-                          "h3{color:#1d4f91}.detail{color:#778;font-size:12px}</style></head><body>"
-                          "<h3 id=\"failure\">页面打开失败</h3><p id=\"reason\">%1</p>"
-                          "<p class=\"detail\">地址：%2<br>错误代码：%3 %4</p>"
-                          "<p><a id=\"retry\" href=\"%2\">重试</a></p></body></html>")
+    return QStringLiteral(
+               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"zarnik-failure-page\">"
+               "<title>无法打开页面</title>"
+               "<style>body{font-family:sans-serif;margin:24px;color:#223;background:#f7fafd}"
+               "h3{color:#1d4f91}.detail{color:#778;font-size:12px}</style></head><body>"
+               "<h3 id=\"failure\">页面打开失败</h3><p id=\"reason\">%1</p>"
+               "<p class=\"detail\">地址：%2<br>错误代码：%3 %4</p>"
+               "<p><a id=\"retry\" href=\"%2\">重试</a></p></body></html>")
         .arg(what, address, QString::number(netError), engineText.toHtmlEscaped());
 }
 

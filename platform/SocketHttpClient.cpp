@@ -139,8 +139,8 @@ void SocketHttpClient::Connect(const Target& target) {
             ::close(fd);
             continue;
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !event_wait::ForSocket(fd, event_wait::Direction::Write, left)) {
             ::close(fd);
             throw std::runtime_error("Connect timed out.");
@@ -255,19 +255,18 @@ std::string SocketHttpClient::Exchange(const Target& target, const std::string& 
     if (!reused) {
         Connect(target);
     }
-    HttpResponseReader reader(
-        [this](char* b, size_t n) { return Receive(b, n); },
-        {[this](std::int64_t total) {
-             if (OnWorkBegin) {
-                 OnWorkBegin(total);
-             }
-         },
-         [this](std::int64_t count) {
-             if (OnWork) {
-                 OnWork(count);
-             }
-         }},
-        maxBody);
+    HttpResponseReader reader([this](char* b, size_t n) { return Receive(b, n); },
+                              {[this](std::int64_t total) {
+                                   if (OnWorkBegin) {
+                                       OnWorkBegin(total);
+                                   }
+                               },
+                               [this](std::int64_t count) {
+                                   if (OnWork) {
+                                       OnWork(count);
+                                   }
+                               }},
+                              maxBody);
     HttpResponse response;
     try {
         SendAll(BuildRequest(target.path, hostHeader, CookieLine(target.host)));

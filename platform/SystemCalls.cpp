@@ -12,8 +12,8 @@
 
 #include <climits>
 #include <cstdlib>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,9 +91,8 @@ std::string PosixSystemCalls::FindProgram(const std::string& name, const std::st
 void PosixSystemCalls::StartHidden(const AnsiString& commandLine) {
     // The command line is one bare program name; arguments are not used by the program.
     const char* path = ::getenv("PATH");
-    const std::string found =
-        FindProgram(commandLine, QCoreApplication::applicationDirPath().toStdString(), CurrentDirectory(),
-                    path ? path : "");
+    const std::string found = FindProgram(commandLine, QCoreApplication::applicationDirPath().toStdString(),
+                                          CurrentDirectory(), path ? path : "");
     if (found.empty()) {
         qCWarning(lcSystem, "%s was not found beside the program, in the current folder or on PATH",
                   commandLine.c_str());

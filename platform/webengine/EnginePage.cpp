@@ -126,14 +126,16 @@ EnginePage::~EnginePage() {
     *alive_ = false;
 }
 
-void EnginePage::RunScript(const QString& script, quint32 world, std::function<void(const QVariant&)> callback) {
-    runJavaScript(script, world,
-                  [alive = std::weak_ptr<bool>(alive_), callback = std::move(callback)](const QVariant& result) {
-                      const auto token = alive.lock();
-                      if (token && *token && callback) {
-                          callback(result);
-                      }
-                  });
+void EnginePage::RunScript(const QString& script, quint32 world,
+                           std::function<void(const QVariant&)> callback) {
+    runJavaScript(
+        script, world,
+        [alive = std::weak_ptr<bool>(alive_), callback = std::move(callback)](const QVariant& result) {
+            const auto token = alive.lock();
+            if (token && *token && callback) {
+                callback(result);
+            }
+        });
 }
 
 void EnginePage::SignIn(QAuthenticator& auth, const QString& text) {
@@ -232,14 +234,14 @@ void EnginePage::CheckDocument() {
 // Each document is reported once, when it has loaded: the mark lives in the program's own script world, so
 // the page can neither see nor forge it, and it goes with the document.
 void EnginePage::CheckDocumentAgain(int check, int triesLeft) {
-    static const QString kAsk = QStringLiteral(
-        "(function () {"
-        "  if (document.querySelector('meta[name=zarnik-failure-page]')) return 'seen';"
-        "  if (document.readyState !== 'complete') return 'loading';"
-        "  if (window.__zarnikReported) return 'seen';"
-        "  window.__zarnikReported = true;"
-        "  return 'new ' + location.href;"
-        "})()");
+    static const QString kAsk =
+        QStringLiteral("(function () {"
+                       "  if (document.querySelector('meta[name=zarnik-failure-page]')) return 'seen';"
+                       "  if (document.readyState !== 'complete') return 'loading';"
+                       "  if (window.__zarnikReported) return 'seen';"
+                       "  window.__zarnikReported = true;"
+                       "  return 'new ' + location.href;"
+                       "})()");
     RunScript(kAsk, QWebEngineScript::ApplicationWorld, [this, check, triesLeft](const QVariant& answer) {
         const QString text = answer.toString();
         if (text == QLatin1String("loading")) {

@@ -1,8 +1,8 @@
 #include "platform/webengine/EngineSetup.h"
 
+#include "platform/Errors.h"
 #include "platform/webengine/Cancelled.h"
 #include "platform/webengine/Downloads.h"
-#include "platform/Errors.h"
 #include "platform/webengine/WebEngineBackend.h"
 
 #include <QApplication>
@@ -10,14 +10,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPointer>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWidget>
-#include <QLoggingCategory>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QtGlobal>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -39,9 +39,9 @@ WebEngineBackend::WebEngineBackend(WebBrowser& pane, Dialogs& dialogs)
         // can touch the body at once.
         page_->RunScript(QStringLiteral("!!document.body"), QWebEngineScript::MainWorld,
                          [this, url](const QVariant& result) {
-            hasBody_ = result.toBool();
-            pane_.EngineLoadFinished(url, true);
-        });
+                             hasBody_ = result.toBool();
+                             pane_.EngineLoadFinished(url, true);
+                         });
     });
 }
 
@@ -60,8 +60,8 @@ void WebEngineBackend::SetBodyScroll(const QString& value) {
     const bool hide = value.compare(QStringLiteral("no"), Qt::CaseInsensitive) == 0;
     const QString overflow = hide ? QStringLiteral("hidden") : QString();
     page_->RunScript(QStringLiteral("if (document.body) { document.body.setAttribute('scroll', '%1');"
-                                        " document.body.style.overflow = '%2';"
-                                        " document.documentElement.style.overflow = '%2'; }")
+                                    " document.body.style.overflow = '%2';"
+                                    " document.documentElement.style.overflow = '%2'; }")
                          .arg(value.toHtmlEscaped(), overflow),
                      QWebEngineScript::MainWorld, nullptr);
 }

@@ -4,7 +4,23 @@ namespace {
 
 using namespace e2e;
 
-class Candidate : public ProgramTest {};
+class Candidate : public ProgramTest {
+protected:
+    using ProgramTest::ProgramTest;
+
+    // Shows the main window, opens the login window by its button and signs in on the server's login page;
+    // returns once the main window's category pane has loaded again.
+    void LogIn(Completions& left, Completions& login) {
+        Main().Show();
+        ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 1; }));
+        Main().ui.Button2->click();
+        ASSERT_TRUE(WaitFor([&] { return login.urls.size() == 1; }));
+        RunJs(*app->form1->ui.WebBrowser1,
+              QStringLiteral(
+                  "document.getElementById('password').value='demo'; document.getElementById('go').click()"));
+        ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 2; }));
+    }
+};
 
 TEST_F(Candidate, WithoutAnExamTheExamWindowOpensAndChoosingOneReportsIt) {
     app->WriteConfig(QStringLiteral("[OLEDB5]\r\nkaoshi=\r\nksbh=\r\nHZSID=\r\npro=1.0.0\r\n"));
@@ -28,15 +44,7 @@ TEST_F(Candidate, WithoutAnExamTheExamWindowOpensAndChoosingOneReportsIt) {
 
 TEST_F(Candidate, ALoginReloadsTheMainPanesAndTheLoginWindowKeepsItsPage) {
     Completions left(*Main().ui.WebBrowser1), login(*app->form1->ui.WebBrowser1);
-    Main().Show();
-    ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 1; }));
-    Main().ui.Button2->click();
-    ASSERT_TRUE(WaitFor([&] { return login.urls.size() == 1; }));
-
-    RunJs(*app->form1->ui.WebBrowser1,
-          QStringLiteral(
-              "document.getElementById('password').value='demo'; document.getElementById('go').click()"));
-    ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 2; }));
+    LogIn(left, login);
     EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_left.asp")), 2);
     EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_MyUser.asp")), 2);
     ASSERT_TRUE(WaitFor([&] { return server.Count(QStringLiteral("GET /tiku/soft_up.asp")) == 2; }));
@@ -52,27 +60,14 @@ TEST_F(Candidate, ALoginReloadsTheMainPanesAndTheLoginWindowKeepsItsPage) {
     }));
 }
 
-} // namespace
-
-namespace {
-
-using namespace e2e;
-
-class LoginMarkerAtOnce : public ProgramTest {
+class LoginMarkerAtOnce : public Candidate {
 protected:
-    LoginMarkerAtOnce() : ProgramTest({QStringLiteral("--login-marker"), QStringLiteral("replace")}) {}
+    LoginMarkerAtOnce() : Candidate({QStringLiteral("--login-marker"), QStringLiteral("replace")}) {}
 };
 
 TEST_F(LoginMarkerAtOnce, AMarkerSentByReplaceWhileLoadingNeverReachesTheServer) {
     Completions left(*Main().ui.WebBrowser1), login(*app->form1->ui.WebBrowser1);
-    Main().Show();
-    ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 1; }));
-    Main().ui.Button2->click();
-    ASSERT_TRUE(WaitFor([&] { return login.urls.size() == 1; }));
-    RunJs(*app->form1->ui.WebBrowser1,
-          QStringLiteral(
-              "document.getElementById('password').value='demo'; document.getElementById('go').click()"));
-    ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 2; }));
+    LogIn(left, login);
     ASSERT_TRUE(WaitFor([&] { return server.Count(QStringLiteral("GET /tiku/soft_up.asp")) == 2; }));
     QThread::msleep(300);
     QCoreApplication::processEvents();

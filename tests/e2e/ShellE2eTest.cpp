@@ -63,16 +63,11 @@ TEST_F(Shell, MenuPanesOpenTheirLinksInTheContentPaneAndShowNoScrollBars) {
     EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_up.asp")), 1);
 }
 
-} // namespace
-
-namespace {
-
-using namespace e2e;
-
 // The category page as a real server may write it, chosen by the demo server's --category.
 class CategoryPage : public ProgramTest {
 protected:
-    explicit CategoryPage(const char* kind) : ProgramTest({QStringLiteral("--category"), QLatin1String(kind)}) {}
+    explicit CategoryPage(const char* kind)
+        : ProgramTest({QStringLiteral("--category"), QLatin1String(kind)}) {}
 
     // Shows the main window and waits until the content pane has completed a document ending in `ending`.
     void ShowAndWaitForContent(Completions& content, const char* ending) {
@@ -131,15 +126,18 @@ TEST_F(CategoryWithByteLinks, RoutedAddressesReachTheServerWithThePagesOwnBytes)
         {"gbk_utf8", "GET /tiku/soft_list.asp?km=%C4%BF%C2%BC HTTP/1.1", "/tiku/soft_list.asp?km=目录"},
         {"utf8_path", "GET /tiku/%E7%9B%AE.asp HTTP/1.1", "/tiku/目.asp"},
         {"ascii_trail", "GET /tiku/soft_list.asp?km=%81@%81%80 HTTP/1.1", "/tiku/soft_list.asp?km=丂亐"},
-        {"escaped", "GET /tiku/soft_list.asp?q=a%26b%25c%23d HTTP/1.1", "/tiku/soft_list.asp?q=a%26b%25c%23d"},
+        {"escaped", "GET /tiku/soft_list.asp?q=a%26b%25c%23d HTTP/1.1",
+         "/tiku/soft_list.asp?q=a%26b%25c%23d"},
         {"both", "GET /tiku/%E7%9B%AE.asp?km=%C4%BF%C2%BC HTTP/1.1", "/tiku/目.asp?km=目录"},
     };
     for (const Case& c : cases) {
         const auto before = content.urls.size();
-        RunJs(*Main().ui.WebBrowser1, QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(c.id)));
+        RunJs(*Main().ui.WebBrowser1,
+              QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(c.id)));
         ASSERT_TRUE(WaitFor([&] { return content.urls.size() > before; })) << c.id;
         EXPECT_EQ(server.Count(QLatin1String(c.requestLine)), 1) << c.id;
-        EXPECT_TRUE(content.urls.last().endsWith(QString::fromUtf8(c.seen))) << c.id << " " << content.urls.last().toStdString();
+        EXPECT_TRUE(content.urls.last().endsWith(QString::fromUtf8(c.seen)))
+            << c.id << " " << content.urls.last().toStdString();
     }
     EXPECT_EQ(left.urls.size(), 1);
     EXPECT_TRUE(LeftLocation().contains(QStringLiteral("/tiku/soft_left.asp?")));

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     ansi::FromUtf8(bytes);
     // The same bytes as UTF-16 text, unpaired surrogates included.
-    const QString units = QString::fromUtf16(reinterpret_cast<const char16_t*>(data), static_cast<qsizetype>(size / 2));
+    const QString units =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(data), static_cast<qsizetype>(size / 2));
     ansi::FromWide(units);
     return 0;
 }

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"http://h/x.asp?wel%B5%C7%C2%BCcome&sj=1", "http://h/x.asp?wel%B5%C7%C2%BCcome&sj=1",
                     "http://h/x.asp?wel登录come&sj=1"},
         // A GBK query whose bytes happen to be valid UTF-8 (目录) is still GBK: it stands in the query.
-        AddressCase{"http://h/l.asp?km=%C4%BF%C2%BC", "http://h/l.asp?km=%C4%BF%C2%BC", "http://h/l.asp?km=目录"},
+        AddressCase{"http://h/l.asp?km=%C4%BF%C2%BC", "http://h/l.asp?km=%C4%BF%C2%BC",
+                    "http://h/l.asp?km=目录"},
         // GBK characters whose second byte is ASCII: the engine leaves that byte unescaped (丂 = 81 40).
         AddressCase{"http://h/l.asp?k=%81@%81%80", "http://h/l.asp?k=%81@%81%80", "http://h/l.asp?k=丂亐"},
         // A UTF-8 path and a GBK query in one address; the fragment is read like the query.

@@ -152,13 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"long_status_line_cut", Response("HTTP/1.1 500 " + std::string(4000, 'E'), ""),
                     "HTTP/1.1 500 " + std::string(147, 'E') + "..."},
         FailureCase{"head_too_large",
-                    "HTTP/1.1 200 OK\r\n" + [] {
-                        std::string head;
-                        for (int i = 0; i < 100; ++i) {
-                            head += "X-Filler: " + std::string(1000, 'f') + "\r\n";
-                        }
-                        return head;
-                    }() + "\r\n",
+                    "HTTP/1.1 200 OK\r\n" +
+                        [] {
+                            std::string head;
+                            for (int i = 0; i < 100; ++i) {
+                                head += "X-Filler: " + std::string(1000, 'f') + "\r\n";
+                            }
+                            return head;
+                        }() +
+                        "\r\n",
                     "The server sent too many header bytes"},
         FailureCase{"never_a_final_answer",
                     [] {
@@ -192,7 +194,8 @@ TEST(HttpClientWire, HostileServersEndInAFailureWithinTheirBounds) {
     };
     const std::chrono::milliseconds none(0);
     const Case cases[] = {
-        {"silent", [](int, const std::string&, int) {
+        {"silent",
+         [](int, const std::string&, int) {
              std::this_thread::sleep_for(std::chrono::milliseconds(700));
              return After::Close;
          },
@@ -201,8 +204,8 @@ TEST(HttpClientWire, HostileServersEndInAFailureWithinTheirBounds) {
         {"endless_close_delimited", Endless("HTTP/1.0 200 OK\r\n\r\n", std::string(4096, 'z'), none),
          "The server's answer is longer than 65536 bytes"},
         {"endless_chunked",
-         Endless("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "400\r\n" + std::string(1024, 'z') + "\r\n",
-                 none),
+         Endless("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+                 "400\r\n" + std::string(1024, 'z') + "\r\n", none),
          "The server's answer is longer than 65536 bytes"},
     };
     for (const auto& c : cases) {

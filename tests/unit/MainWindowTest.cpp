@@ -104,8 +104,8 @@ TEST_F(MainWindow, SplitterHintIsShownAfterTheFirstRealMoveOnly) {
     QSplitterHandle& handle = *splitter.handle(1);
     const auto drag = [&](int dx) {
         const QPointF at(handle.width() / 2.0, 10);
-        QMouseEvent press(QEvent::MouseButtonPress, at, handle.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, handle.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QMouseEvent move(QEvent::MouseMove, at + QPointF(dx, 0), handle.mapToGlobal(at + QPointF(dx, 0)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, at + QPointF(dx, 0),

@@ -39,9 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         // the request.
         NavigationCase{"redirect", {Kind::Redirect, true, false, false}, Verdict::AskAtRequest},
         NavigationCase{"frame_redirect", {Kind::Redirect, false, false, false}, Verdict::AskAtRequest},
-        NavigationCase{"redirect_during_program_load", {Kind::Redirect, true, true, false}, Verdict::AskAtRequest},
+        NavigationCase{
+            "redirect_during_program_load", {Kind::Redirect, true, true, false}, Verdict::AskAtRequest},
         NavigationCase{"failure_page_retry", {Kind::Link, true, false, true}, Verdict::Pass},
-        NavigationCase{"failure_page_address_typed_by_script", {Kind::Other, true, false, true}, Verdict::Ask}));
+        NavigationCase{
+            "failure_page_address_typed_by_script", {Kind::Other, true, false, true}, Verdict::Ask}));
 
 TEST(NavigationDecision, AtTheRequestOnlyAPagesOwnRedirectIsAsked) {
     // A server redirect keeps the kind of the navigation it answers.
