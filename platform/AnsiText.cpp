@@ -9,12 +9,33 @@ namespace {
 // One iconv conversion of a whole buffer; on a sequence the target cannot hold (or the source does not
 // contain validly) it writes '?' and skips `skipOnError(input)` source bytes, so the conversion never stops
 // early.
-template <typename SkipFn>
-std::string Convert(const char* to, const char* from, const std::string& input, SkipFn skipOnError) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error("iconv cannot convert between GBK and UTF-8");
+// One conversion descriptor per direction and thread, opened on first use: opening one costs more than most
+// of the conversions the program makes (an INI value, an address, a character).
+class Descriptor {
+public:
+    Descriptor(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Descriptor() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) {
+            iconv_close(cd_);
+        }
     }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    iconv_t Get() const {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error("iconv cannot convert between GBK and UTF-8");
+        }
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr); // a fresh start
+        return cd_;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+template <typename SkipFn>
+std::string Convert(const Descriptor& descriptor, const std::string& input, SkipFn skipOnError) {
+    iconv_t cd = descriptor.Get();
     std::string out;
     out.reserve(input.size() * 2);
     char* in = const_cast<char*>(input.data());
@@ -38,7 +59,6 @@ std::string Convert(const char* to, const char* from, const std::string& input, 
         inLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
     return out;
 }
 
@@ -67,7 +87,8 @@ size_t GbkSequenceLength(const unsigned char* p, size_t left) {
 namespace ansi {
 
 AnsiString FromUtf8(const std::string& text) {
-    return Convert("GBK", "UTF-8", text, Utf8SequenceLength);
+    thread_local const Descriptor toGbk("GBK", "UTF-8");
+    return Convert(toGbk, text, Utf8SequenceLength);
 }
 
 AnsiString FromWide(const QString& text) {
@@ -75,7 +96,8 @@ AnsiString FromWide(const QString& text) {
 }
 
 QString ToWide(const AnsiString& text) {
-    return QString::fromStdString(Convert("UTF-8", "GBK", text, GbkSequenceLength));
+    thread_local const Descriptor fromGbk("UTF-8", "GBK");
+    return QString::fromStdString(Convert(fromGbk, text, GbkSequenceLength));
 }
 
 } // namespace ansi
