@@ -7,7 +7,10 @@
 #include "shell/ServerPages.h"
 #include "update/Upgrade.h"
 
+#include <QLoggingCategory>
 #include <QTime>
+
+Q_LOGGING_CATEGORY(lcUpdate, "zarnik.update")
 
 TForm10::TForm10(Services& services, Windows& windows)
     : Form(services), windows_(windows), IdHTTP1_(services.makeHttpClient()) {
@@ -148,8 +151,9 @@ void TForm10::CheckForUpdate() {
         if (upgrade::IsDifferent(remote, local)) {
             upgrade::HandOver(services(), *this);
         }
-    } catch (const std::exception&) {
-        // The automatic check never bothers the user.
+    } catch (const std::exception& e) {
+        // The automatic check never bothers the user; the log says what went wrong.
+        qCWarning(lcUpdate, "automatic version check failed: %s", e.what());
     }
 }
 
