@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SocketHttpClient.h"
 #include "platform/SystemCalls.h"
+#include "platform/Translations.h"
 #include "platform/webengine/EngineSetup.h"
 #include "resources/Skin.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     // The web engine shares its GPU context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    UseChineseForQtTexts(app);
     QApplication::setApplicationName(QStringLiteral("zarnik"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zarnik.png")));
     skin::Apply(app);

@@ -1,6 +1,8 @@
 #include "tests/e2e/E2e.h"
 
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -27,6 +29,16 @@ TEST_F(Screens, InformationWindowsAreDrawnWithTheirPictures) {
         EXPECT_GT(left.blue(), 120) << file;
         window->Close();
     }
+}
+
+// Qt's own texts speak the program's language whatever the system's locale (the program test runs in
+// C.UTF-8).
+TEST(QtTexts, StandardButtonsAndDialogsAreInChinese) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("考试软件"), QStringLiteral("x"),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')), QStringLiteral("确定"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("取消"));
+    EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
 }
 
 } // namespace
