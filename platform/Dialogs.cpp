@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -19,9 +20,47 @@ QString ApplicationTitle() {
 
 namespace {
 
-// A message box wide enough for its caption, like the system's own.
-void Widen(QMessageBox& box) {
-    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 160px; }"));
+// Lets a long run without spaces (a path, an address) wrap after its separators, as the system's box does;
+// Chinese text wraps between any two characters already.
+QString Breakable(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        out += c;
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('_') ||
+            c == QLatin1Char('.') || c == QLatin1Char('?') || c == QLatin1Char('&') ||
+            c == QLatin1Char('=')) {
+            out += QChar(0x200B); // zero-width space: a place to break, nothing to see
+        }
+    }
+    return out;
+}
+
+// Like the system's box: the text on one line while it fits, else word-wrapped at a width the box chooses
+// itself; never narrower than its caption needs. Centred on the screen once its size is known.
+class CentreWhenShown final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* box = static_cast<QWidget*>(watched);
+            if (const QScreen* screen = box->screen()) {
+                QRect frame = box->frameGeometry();
+                frame.moveCenter(screen->availableGeometry().center());
+                box->move(frame.topLeft());
+            }
+        }
+        return false;
+    }
+};
+
+void Prepare(QMessageBox& box) {
+    box.setText(Breakable(box.text()));
+    // The caption must fit the title bar.
+    const int caption = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120;
+    box.setStyleSheet(QStringLiteral("QMessageBox { min-width: %1px; }").arg(caption));
 }
 
 void Run(QMessageBox::Icon icon, const QString& text) {
@@ -30,13 +69,9 @@ void Run(QMessageBox::Icon icon, const QString& text) {
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
-    Widen(box);
-    box.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
-    }
+    Prepare(box);
+    CentreWhenShown centre;
+    box.installEventFilter(&centre);
     box.exec();
 }
 
@@ -52,14 +87,14 @@ void QtDialogs::ShowError(const QString& text) {
 
 void QtDialogs::Alert(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::Information, ApplicationTitle(), text, QMessageBox::Ok, owner);
-    Widen(box);
+    Prepare(box);
     box.exec();
 }
 
 bool QtDialogs::Confirm(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::Question, ApplicationTitle(), text, QMessageBox::Ok | QMessageBox::Cancel,
                     owner);
-    Widen(box);
+    Prepare(box);
     return box.exec() == QMessageBox::Ok;
 }
 

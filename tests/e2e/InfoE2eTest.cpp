@@ -1,8 +1,12 @@
+#include "platform/Dialogs.h"
 #include "tests/e2e/E2e.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -39,6 +43,34 @@ TEST(QtTexts, StandardButtonsAndDialogsAreInChinese) {
     EXPECT_EQ(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')), QStringLiteral("确定"));
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("取消"));
     EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
+}
+
+// Message boxes show their whole text: one line while it fits, wrapped (a path after its separators) when
+// not.
+TEST(QtTexts, MessageBoxesShowTheirWholeText) {
+    QtDialogs dialogs;
+    const QString texts[] = {
+        QStringLiteral("按住鼠标拖动，可以拓宽做题空间"),
+        QStringLiteral(
+            "Could not find file '/home/candidate/training/a-very-long-folder-name-without-any-spaces/"
+            "another-long-folder-name/data/$2800100$.mdb'."),
+    };
+    for (const QString& text : texts) {
+        bool fits = false;
+        QTimer::singleShot(300, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            const int needed =
+                label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            fits = label->width() >= label->minimumSizeHint().width() && label->height() >= needed &&
+                   label->geometry().right() <= box->rect().right();
+            box->accept();
+        });
+        dialogs.ShowMessage(text);
+        EXPECT_TRUE(fits) << text.toStdString();
+    }
 }
 
 } // namespace
