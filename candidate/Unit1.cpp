@@ -6,6 +6,8 @@
 TForm1::TForm1(Services& services, Windows& windows)
     : Form(services), windows_(windows), IdHTTP1_(services.makeHttpClient()) {
     ui.setupUi(this);
+    SetDesignSize({333, 355}, false);
+    SetDesignPosition({299, 138});
     ui.Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/login-banner.jpg")));
     Bind(ui.WebBrowser1, &WebBrowser::BeforeNavigate2, &TForm1::WebBrowser1BeforeNavigate2);
 }

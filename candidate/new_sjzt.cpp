@@ -2,6 +2,7 @@
 
 Tsjzt::Tsjzt(Services& services) : Form(services), IdHTTP1_(services.makeHttpClient()) {
     ui.setupUi(this);
+    SetDesignSize({727, 592}, false);
     SetStayOnTop();
     SetPosition(Position::MainFormCentre);
 }

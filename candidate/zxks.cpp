@@ -7,6 +7,8 @@
 
 Txzks::Txzks(Services& services, Windows& windows) : Form(services), windows_(windows) {
     ui.setupUi(this);
+    SetDesignSize({403, 273}, false);
+    SetDesignPosition({427, 136});
     ui.Label1->setVisible(false);
     Bind(ui.WebBrowser1, &WebBrowser::BeforeNavigate2, &Txzks::WebBrowser1BeforeNavigate2);
 }

@@ -8,7 +8,7 @@ PartnerWindow::PartnerWindow(Services& services, const Texts& texts) : Form(serv
     SetStayOnTop();
     SetPosition(Position::MainFormCentre);
     setWindowTitle(texts.caption);
-    setFixedSize(texts.designSize);
+    SetDesignSize(texts.designSize, true);
     pictures::SetSidePictures(*ui.Image1, *ui.Image2);
     ui.Label1->setText(texts.line1);
     ui.Label2->setText(texts.line2);

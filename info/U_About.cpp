@@ -7,13 +7,14 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <utility>
 
 TAbout::TAbout(Services& services, Windows& windows) : Form(services), windows_(windows) {
     ui.setupUi(this);
     SetSystemMenuOnly();
     SetStayOnTop();
     SetPosition(Position::MainFormCentre);
-    setFixedSize(size());
+    SetDesignSize({493, 321}, true);
     pictures::SetSidePictures(*ui.Image1, *ui.Image2);
     ui.Label2->setText(maker::Name() + QStringLiteral("出品，专注司法考试训练。"));
     ui.Label8->setText(QStringLiteral("客服热线：010-5555-0199（工作日 9:00-17:00）"));
@@ -41,11 +42,21 @@ bool TAbout::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Leave:
             Guarded([this] { Label7MouseLeave(); });
             break;
-        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                linkPressed_ = true;
+            }
+            break;
+        case QEvent::MouseButtonRelease: {
+            // A click is a press and a release over the line: dragging off it first cancels, as with a
+            // button.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && std::exchange(linkPressed_, false) &&
+                ui.Label7->rect().contains(mouse->position().toPoint())) {
                 Guarded([this] { Label7Click(); });
             }
             break;
+        }
         default:
             break;
         }

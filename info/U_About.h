@@ -25,4 +25,5 @@ protected:
 private:
     Windows& windows_;
     bool handCursor_ = false;
+    bool linkPressed_ = false;
 };

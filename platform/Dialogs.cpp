@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -56,15 +57,42 @@ protected:
     }
 };
 
+// The window a box without a named owner belongs to: the program's active window, as the system's box takes
+// it; when none of the program's windows is active, a visible one that stays on top (the box must not open
+// beneath it).
+QWidget* AskingWindow() {
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->isWindow() && (window->windowFlags() & Qt::WindowStaysOnTopHint)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// A box stays in front of the window it belongs to, even of one that stays on top of all others.
+Qt::WindowFlags InFrontOf(const QWidget* owner) {
+    return owner && (owner->window()->windowFlags() & Qt::WindowStaysOnTopHint) ? Qt::WindowStaysOnTopHint
+                                                                                : Qt::WindowFlags();
+}
+
+void InFrontOf(QWidget& box, const QWidget* owner) {
+    box.setWindowFlags(box.windowFlags() | InFrontOf(owner));
+}
+
 void Prepare(QMessageBox& box) {
+    InFrontOf(box, box.parentWidget());
     box.setText(Breakable(box.text()));
-    // The caption must fit the title bar.
-    const int caption = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120;
-    box.setStyleSheet(QStringLiteral("QMessageBox { min-width: %1px; }").arg(caption));
+    // The caption must fit the title bar beside the window manager's icon and buttons. The box sizes itself
+    // from its layout, so the text's label carries the width.
+    const int caption = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 100;
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(caption));
 }
 
 void Run(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::NoButton);
+    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::NoButton, AskingWindow());
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -100,14 +128,15 @@ bool QtDialogs::Confirm(QWidget* owner, const QString& text) {
 
 std::optional<QString> QtDialogs::Prompt(QWidget* owner, const QString& text, const QString& value) {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(owner, ApplicationTitle(), text, QLineEdit::Normal, value, &ok);
+    const QString answer = QInputDialog::getText(owner, ApplicationTitle(), text, QLineEdit::Normal, value,
+                                                 &ok, InFrontOf(owner));
     return ok ? std::optional<QString>(answer) : std::nullopt;
 }
 
 std::optional<Dialogs::Credentials> QtDialogs::AskCredentials(QWidget* owner, const QString& text) {
     QDialog dialog(owner);
     dialog.setWindowTitle(ApplicationTitle());
+    InFrontOf(dialog, owner);
     auto* form = new QFormLayout(&dialog);
     auto* explanation = new QLabel(text);
     explanation->setWordWrap(true);
@@ -135,5 +164,6 @@ QString QtDialogs::AskSaveFileName(QWidget* owner, const QString& suggestedPath,
 bool QtDialogs::AskPrinter(QWidget* owner, QPrinter& printer) {
     QPrintDialog dialog(&printer, owner);
     dialog.setWindowTitle(ApplicationTitle());
+    InFrontOf(dialog, owner);
     return dialog.exec() == QDialog::Accepted;
 }

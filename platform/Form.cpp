@@ -1,26 +1,67 @@
 #include "platform/Form.h"
 
+#include "platform/WindowSystem.h"
+
+#include <QApplication>
 #include <QCloseEvent>
+
+namespace {
+
+// The window manager's frame, as last measured on any window: the next window is sized with it before it is
+// mapped, so that it does not visibly change size once its own frame is known. Zero until one was measured.
+QMargins knownFrame;
+
+// The window whose showing began last: a window shown by another's show handler is the one to come to the
+// front when that other window appears.
+Form* lastShown = nullptr;
+
+QMargins FrameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+} // namespace
 
 Form::Form(Services& services, QWidget* parent) : QMainWindow(parent), services_(services) {}
 
+Form::~Form() {
+    if (lastShown == this) {
+        lastShown = nullptr;
+    }
+}
+
 void Form::Show() {
     if (visible_) {
-        raise();
-        activateWindow();
+        BringToFront();
         return;
     }
     visible_ = true;
-    if (position_ == Position::MainFormCentre && services_.mainForm && services_.mainForm != this) {
-        // Before the first showing the frame is not known yet, so the client areas are centred.
-        QRect area = geometry();
-        area.moveCenter(services_.mainForm->geometry().center());
-        setGeometry(area);
-    }
+    lastShown = this;
+    Place();
     Guarded([this] { FormShow(); });
     // The show handler may have hidden or closed the window again.
-    if (visible_) {
-        QMainWindow::show();
+    if (!visible_) {
+        return;
+    }
+    QMainWindow::show();
+    if (isMainForm_) {
+        // The window manager learns an owner only once it manages it: the windows shown before the main
+        // window (by its show handler) are told again now that it is mapped.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* owned = qobject_cast<Form*>(window); owned && owned != this && owned->isVisible()) {
+                owned->BelongToMainForm();
+            }
+        }
+    } else {
+        BelongToMainForm();
+    }
+    Form* shownByHandler = lastShown;
+    if (shownByHandler && shownByHandler != this && shownByHandler->visible_ && shownByHandler->isVisible()) {
+        shownByHandler->BringToFront();
+    } else {
+        BringToFront();
     }
 }
 
@@ -55,26 +96,95 @@ void Form::SetStayOnTop() {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
+void Form::SetDesignSize(QSize outer, bool fixed) {
+    designSize_ = outer;
+    fixedSize_ = fixed;
+    const QSize client = outer.shrunkBy(knownFrame);
+    if (fixed) {
+        setFixedSize(client);
+    } else {
+        resize(client);
+    }
+}
+
+void Form::SetDesignPosition(QPoint outerTopLeft) {
+    designTopLeft_ = outerTopLeft;
+}
+
+void Form::Place() {
+    const QSize outerSize = designSize_.value_or(frameGeometry().size());
+    if (position_ == Position::MainFormCentre && services_.mainForm && services_.mainForm != this) {
+        QRect outer(QPoint(), outerSize);
+        outer.moveCenter(services_.mainForm->frameGeometry().center());
+        SetOuterGeometry(outer);
+    } else if (designTopLeft_ && !placed_) {
+        SetOuterGeometry(QRect(*designTopLeft_, outerSize));
+    }
+    placed_ = true;
+}
+
 void Form::SetOuterGeometry(const QRect& outer) {
     outerGeometry_ = outer;
+    const QRect client = outer.marginsRemoved(knownFrame);
+    if (fixedSize_) {
+        setFixedSize(client.size());
+    } else {
+        resize(client.size());
+    }
+    // A window's position is its frame's: the client area moves in once the window manager has framed it,
+    // and that move tells the frame's size.
     move(outer.topLeft());
-    resize(outer.size());
+    FitIntoOuterGeometry();
+}
+
+void Form::FitIntoOuterGeometry() {
+    if (!outerGeometry_ || !isVisible()) {
+        return;
+    }
+    const QMargins frame = FrameOf(*this);
+    if (frame.isNull()) {
+        return; // not framed yet (or never: no window manager)
+    }
+    knownFrame = frame;
+    const QRect client = outerGeometry_->marginsRemoved(frame);
+    outerGeometry_.reset();
+    if (client == geometry()) {
+        return;
+    }
+    if (fixedSize_) {
+        setFixedSize(client.size());
+    }
+    setGeometry(client);
+}
+
+void Form::BelongToMainForm() {
+    Form* main = services_.mainForm;
+    if (isMainForm_ || !main || main == this) {
+        return;
+    }
+    // The main window may not be shown yet (a window its show handler opens), but it has a native window.
+    main->winId();
+    window_system::SetOwner(*this, *main);
+}
+
+void Form::BringToFront() {
+    raise();
+    activateWindow();
 }
 
 bool Form::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    if (outerGeometry_ &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
-        const QRect frame = frameGeometry();
-        const QRect client = geometry();
-        if (frame != client) {
-            // The frame is known now: fit the whole window into the outer rectangle, once.
-            const QRect fitted =
-                outerGeometry_->adjusted(client.left() - frame.left(), client.top() - frame.top(),
-                                         client.right() - frame.right(), client.bottom() - frame.bottom());
-            outerGeometry_.reset();
-            setGeometry(fitted);
-        }
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        FitIntoOuterGeometry();
+        break;
+    default:
+        break;
+    }
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange) {
+        window_system::ShowCaptionAsIs(*this);
     }
     return handled;
 }

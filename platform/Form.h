@@ -7,15 +7,19 @@
 #include <optional>
 
 // The base of every window: shown and hidden, never destroyed before the process ends.
-//  - Show() runs FormShow only on a hidden-to-shown change, before the window becomes visible;
+//  - Show() runs FormShow only on a hidden-to-shown change, before the window becomes visible; the window
+//    then comes to the front and is active (or the window its show handler opened, which stays above it);
 //  - Hide() runs FormHide after the window was hidden;
 //  - Close() on the main window runs FormClose (which ends the process); on any other window it hides it.
+// Every other window belongs to the main window: it stays above it, so showing the main window again never
+// buries the windows open over it.
 class Form : public QMainWindow {
     Q_OBJECT
 public:
     enum class Position { Designed, MainFormCentre };
 
     explicit Form(Services& services, QWidget* parent = nullptr);
+    ~Form() override;
 
     void Show();
     void Hide();
@@ -34,10 +38,16 @@ protected:
     // Border icons: the system menu alone (no minimise, no maximise).
     void SetSystemMenuOnly();
     void SetStayOnTop();
-    // Places the window so that its outer rectangle, frame and title bar included, is `outer` (as the
-    // framework's Left/Top/Width/Height do); the frame is known once the window manager has drawn it.
-    void SetOuterGeometry(const QRect& outer);
+    // The designed size: the outer size, frame and title bar included, as the framework's Width and Height
+    // are. A fixed window keeps it; the client area is what the window manager's frame leaves.
+    void SetDesignSize(QSize outer, bool fixed);
+    // Where the window's outer top-left corner goes at its first showing; later showings leave it where
+    // the user put it.
+    void SetDesignPosition(QPoint outerTopLeft);
+    // Centred on the main window at every showing.
     void SetPosition(Position position) { position_ = position; }
+    // Places the window so that its outer rectangle, frame and title bar included, is `outer`.
+    void SetOuterGeometry(const QRect& outer);
 
     // Runs a handler of this window through the guard.
     void Guarded(const std::function<void()>& handler) { RunGuarded(services_.dialogs, handler); }
@@ -56,9 +66,20 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Where the window goes for this showing.
+    void Place();
+    void BelongToMainForm();
+    void BringToFront();
+    // Fits the window into the outer rectangle asked for, once the window manager's frame is known.
+    void FitIntoOuterGeometry();
+
     Services& services_;
     bool visible_ = false;
     bool isMainForm_ = false;
     Position position_ = Position::Designed;
+    std::optional<QSize> designSize_;
+    bool fixedSize_ = false;
+    std::optional<QPoint> designTopLeft_;
+    bool placed_ = false;
     std::optional<QRect> outerGeometry_;
 };

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin qt6-qpa-plugins qt6-translations-l10n
+  qt6-base-dev libxcb1-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libgtest-dev googletest clang libclang-rt-14-dev
   python3 xvfb xauth openbox xdotool wmctrl x11-utils imagemagick fonts-wqy-zenhei
   dpkg-dev file lintian desktop-file-utils appstream

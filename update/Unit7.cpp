@@ -13,7 +13,7 @@ TForm7::TForm7(Services& services, Windows& windows)
     SetSystemMenuOnly();
     SetStayOnTop();
     SetPosition(Position::MainFormCentre);
-    setFixedSize(size());
+    SetDesignSize({570, 86}, true);
     ui.Panel1->setBackgroundRole(QPalette::Light);
 
     Bind(ui.Button1, &QPushButton::clicked, &TForm7::Button1Click);

@@ -80,6 +80,17 @@ TEST_F(CandidateWindows, ChoosingAnExamShowsTheNumberThenTheNameAndKeepsThePage)
     EXPECT_EQ(pane.loads.back().toString(), QStringLiteral("http://tiku.test/tiku/soft_scrj.asp"));
 }
 
+TEST_F(CandidateWindows, ExamWindowTextIsInItsOwnFont) {
+    app.xzks->Show();
+    const auto& ui = app.xzks->ui;
+    for (QWidget* w : {static_cast<QWidget*>(ui.Label2), static_cast<QWidget*>(ui.Button1)}) {
+        w->ensurePolished();
+    }
+    EXPECT_EQ(ui.Label2->font().family(), QStringLiteral("宋体"));
+    EXPECT_EQ(ui.Label2->font().pixelSize(), 16);
+    EXPECT_EQ(ui.Button1->font().pixelSize(), 13); // the button's own font
+}
+
 TEST_F(CandidateWindows, PracticeWindowLoadsItsLabelAndBlanksWhenHidden) {
     app.sjzt->Show();
     app.sjzt->Close();

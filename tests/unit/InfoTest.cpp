@@ -1,7 +1,10 @@
 #include "info/Maker.h"
 #include "tests/support/TestApp.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,12 +74,36 @@ TEST_F(InfoWindows, PartnerWindowsCarryTheirTextsAndCloseWithTheButton) {
     EXPECT_EQ(app.jiameng->ui.Label3->text(),
               QStringLiteral("种考试软件，欢迎老师加盟，我们为您提供专业平台。"));
     EXPECT_TRUE(app.jiameng->windowTitle().contains(maker::ProductName()));
-    EXPECT_EQ(app.jiameng->size(), QSize(520, 345));
-    EXPECT_EQ(app.dailishang->size(), QSize(507, 335));
     app.jiameng->Show();
     EXPECT_FALSE(app.jiameng->ui.Label8->isVisible());
     app.jiameng->ui.Button1->click();
     EXPECT_FALSE(app.jiameng->Visible());
+}
+
+TEST_F(InfoWindows, WebSiteLineOpensOnlyOnAClickReleasedOverIt) {
+    app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\nxxjs=http://opened.example/x\r\n"));
+    AboutLines();
+    QLabel& line = *app.about->ui.Label7;
+    const auto click = [&](QPointF releaseAt) {
+        const QPointF at(4, line.height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, line.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, releaseAt, line.mapToGlobal(releaseAt),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&line, &press);
+        QApplication::sendEvent(&line, &release);
+    };
+    app.log.entries.clear();
+    click(QPointF(line.width() + 20, line.height() / 2.0)); // dragged off the line before letting go
+    click(QPointF(4, -10));
+    EXPECT_TRUE(app.log.entries.filter(QStringLiteral("open")).isEmpty());
+    click(QPointF(line.width() - 2, 2));
+    EXPECT_EQ(app.log.entries, QStringList(QStringLiteral("open http://opened.example/x")));
+    // A release that was never pressed on the line (a press elsewhere, dragged onto it) is no click either.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), line.mapToGlobal(QPointF(4, 4)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&line, &release);
+    EXPECT_EQ(app.log.entries.size(), 1);
 }
 
 } // namespace

@@ -27,8 +27,9 @@ protected:
 };
 
 TEST_F(MainWindow, IsSizedToTheDesktopAndKeepsItsDesignedLayout) {
-    EXPECT_EQ(form().geometry().topLeft(), QPoint(0, 0));
-    EXPECT_EQ(form().size(), QSize(1920, 1080));
+    // The whole window, frame included, covers the desktop.
+    form().QMainWindow::show();
+    EXPECT_EQ(form().frameGeometry(), QRect(0, 0, 1920, 1080));
     EXPECT_FALSE(form().isMaximized());
     EXPECT_EQ(form().windowTitle(), QStringLiteral("司法考试专用训练题库"));
 
@@ -253,14 +254,47 @@ TEST(StartUp, CreatesTheWindowsWithTheirCaptionsAndGoesOnWithoutADatabase) {
         EXPECT_FALSE(window->isVisible());
     }
     EXPECT_EQ(app.services.mainForm, app.form10);
-    const std::pair<QWidget*, QSize> sizes[] = {{app.form1, QSize(333, 355)},
-                                                {app.xzks, QSize(403, 273)},
-                                                {app.form7, QSize(570, 86)},
-                                                {app.about, QSize(493, 321)},
-                                                {app.sjzt, QSize(727, 592)}};
-    for (const auto& [window, size] : sizes) {
-        EXPECT_EQ(window->size(), size) << window->objectName().toStdString();
+}
+
+// Designed sizes are outer sizes, frame and title bar included; the login and exam windows go to their
+// designed places, the others are centred on the main window at every showing.
+TEST(StartUp, WindowsTakeTheirDesignedOuterBounds) {
+    TestApp app;
+    app.form10->QMainWindow::show();
+    const QPoint mainCentre = app.form10->frameGeometry().center();
+    struct Case {
+        Form* window;
+        QSize size;
+        std::optional<QPoint> designed; // else centred on the main window
+    };
+    const Case cases[] = {{app.form1, {333, 355}, QPoint(299, 138)},
+                          {app.xzks, {403, 273}, QPoint(427, 136)},
+                          {app.form7, {570, 86}, {}},
+                          {app.about, {493, 321}, {}},
+                          {app.jiameng, {520, 345}, {}},
+                          {app.dailishang, {507, 335}, {}},
+                          {app.sjzt, {727, 592}, {}}};
+    for (const auto& [window, size, designed] : cases) {
+        window->Show();
+        const QRect outer = window->frameGeometry();
+        EXPECT_NE(outer, window->geometry()) << "the test platform frames windows";
+        EXPECT_EQ(outer.size(), size) << window->objectName().toStdString();
+        if (designed) {
+            EXPECT_EQ(outer.topLeft(), *designed) << window->objectName().toStdString();
+        } else {
+            EXPECT_LE((outer.center() - mainCentre).manhattanLength(), 1)
+                << window->objectName().toStdString();
+        }
     }
+    // A user's move of a designed window survives its next showing; a centred one is centred again.
+    app.form1->move(10, 10);
+    app.form1->Hide();
+    app.form1->Show();
+    EXPECT_EQ(app.form1->frameGeometry().topLeft(), QPoint(10, 10));
+    app.about->move(10, 10);
+    app.about->Hide();
+    app.about->Show();
+    EXPECT_LE((app.about->frameGeometry().center() - mainCentre).manhattanLength(), 1);
 }
 
 } // namespace

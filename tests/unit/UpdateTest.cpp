@@ -1,5 +1,7 @@
 #include "tests/support/TestApp.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +125,20 @@ TEST_F(VersionCheck, ProgressBarFollowsTheClientsWorkEvents) {
     app.form7->IdHTTP1().OnWorkBegin(10);
     EXPECT_EQ(bar.value(), 0);
     EXPECT_EQ(bar.maximum(), 10);
+
+    // A body of unknown length sets the maximum to 0: the bar shows empty, not Qt's "busy" animation.
+    const auto look = [&] { return bar.grab().toImage(); };
+    bar.setRange(0, 1);
+    bar.setValue(0);
+    const QImage empty = look();
+    bar.setValue(1);
+    const QImage full = look();
+    app.form7->IdHTTP1().OnWorkBegin(0);
+    EXPECT_EQ(bar.maximum(), 0);
+    EXPECT_EQ(look(), empty);
+    app.form7->IdHTTP1().OnWork(5'000);
+    EXPECT_EQ(look(), empty);
+    EXPECT_NE(empty, full);
 }
 
 } // namespace

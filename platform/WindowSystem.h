@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+// What the window system must be told directly, where Qt's own properties fall short. Each call does
+// nothing on a window system that needs no mending, and on a window that has no native window yet.
+namespace window_system {
+
+// Shows `window`'s caption exactly as it is. Qt replaces an empty caption by the application's name before
+// it reaches the window system; a window whose caption is empty must show none.
+void ShowCaptionAsIs(QWidget& window);
+
+// Makes `window` belong to `owner`: the window manager keeps it above its owner and with it, as the desktop
+// the program was made for does with owned windows. Qt says so only for dialogs and tool windows.
+void SetOwner(QWidget& window, QWidget& owner);
+
+} // namespace window_system
