@@ -25,5 +25,7 @@ void Txzks::WebBrowser1BeforeNavigate2(const QString& url, bool* cancel) {
     const TForm10& main = *windows_.Form10;
     services().dialogs.ShowMessage(ansi::ToWide(main.ExtractBetween(address, "ksbh=", "&kaoshi")));
     ui.Label2->setText(ansi::ToWide(main.ExtractBetween(address, "kaoshi=", "&end")));
+    ui.Label2
+        ->adjustSize(); // a label sizes itself to its text (up to the controls beside it, which cover it)
     *cancel = true;
 }

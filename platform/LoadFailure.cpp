@@ -1,5 +1,7 @@
 #include "platform/LoadFailure.h"
 
+#include <iterator>
+
 namespace load_failure {
 
 namespace {
@@ -57,13 +59,30 @@ QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engine
     const QString address = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
     return QStringLiteral(
                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"zarnik-failure-page\">"
-               "<title>无法打开页面</title>"
-               "<style>body{font-family:sans-serif;margin:24px;color:#223;background:#f7fafd}"
-               "h3{color:#1d4f91}.detail{color:#778;font-size:12px}</style></head><body>"
+               "<title>无法打开页面</title><style>"
+               "body{font-family:sans-serif;margin:24px;color:#223;background:#f7fafd}"
+               "h3{color:#1d4f91}.detail{color:#778;font-size:12px}"
+               // A small pane: one line, no scroll bars; the retry link before the reason, which is cut.
+               "@media (max-height:160px),(max-width:260px){"
+               "html,body{overflow:hidden}"
+               "body{margin:4px "
+               "6px;font-size:12px;white-space:nowrap;display:flex;align-items:baseline;gap:6px}"
+               "h3{margin:0;font-size:12px}p{margin:0}.detail{display:none}.retry{order:2}"
+               "#reason{order:3;min-width:0;overflow:hidden;text-overflow:ellipsis;color:#556}}"
+               "</style></head><body title=\"%1\">"
                "<h3 id=\"failure\">页面打开失败</h3><p id=\"reason\">%1</p>"
-               "<p class=\"detail\">地址：%2<br>错误代码：%3 %4</p>"
-               "<p><a id=\"retry\" href=\"%2\">重试</a></p></body></html>")
+               "<p class=\"detail\">地址：%2<br>错误代码：%3 %4<br>服务器恢复后，本页会自动重新打开。</p>"
+               "<p class=\"retry\"><a id=\"retry\" href=\"%2\">重试</a></p></body></html>")
         .arg(what, address, QString::number(netError), engineText.toHtmlEscaped());
+}
+
+int RetryDelayMs(int triesSoFar) {
+    constexpr int kDelaysMs[] = {2'000, 4'000, 8'000, 16'000, 30'000};
+    constexpr int kLastMs = 60'000;
+    if (triesSoFar < 0) {
+        return kDelaysMs[0];
+    }
+    return triesSoFar < static_cast<int>(std::size(kDelaysMs)) ? kDelaysMs[triesSoFar] : kLastMs;
 }
 
 } // namespace load_failure

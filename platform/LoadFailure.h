@@ -15,6 +15,12 @@ Kind Classify(int netError, bool certificateError);
 // Whether the failure deserves the page: a navigation the program or the user cancelled does not.
 bool ShowsPage(int netError);
 
+// The page fits any pane: the full explanation where there is room, one line (what failed and the retry link,
+// the reason cut to fit and whole in its tooltip) in a pane as small as a menu strip or a narrow list.
 QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engineText);
+
+// How long a failure page waits before it quietly tries its address again, after `triesSoFar` automatic
+// tries that failed: soon at first, then less and less often, as browsers do.
+int RetryDelayMs(int triesSoFar);
 
 } // namespace load_failure

@@ -98,6 +98,9 @@ EnginePage::EnginePage(Dialogs& dialogs, Decide decide, QObject* parent)
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
 
     connect(this, &QWebEnginePage::loadingChanged, this, &EnginePage::OnLoadingChanged);
+    retryTimer_ = new QTimer(this);
+    retryTimer_->setSingleShot(true);
+    connect(retryTimer_, &QTimer::timeout, this, &EnginePage::RetryFailedAddress);
     // A navigation that commits while another load is still reported may never get a finished signal of
     // its own; the document itself is asked.
     connect(this, &QWebEnginePage::urlChanged, this, [this] { CheckDocument(); });
@@ -182,6 +185,7 @@ void EnginePage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         if (!failurePagePending_) {
             failedUrl_.reset();
+            retryTimer_->stop();
         }
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
@@ -194,6 +198,7 @@ void EnginePage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
             failurePagePending_ = false; // the local failure page itself: not a document of the site
             return;
         }
+        retriedUrl_.reset();
         CheckDocument();
         return;
     case QWebEngineLoadingInfo::LoadFailedStatus:
@@ -219,11 +224,29 @@ void EnginePage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
                                                 info.errorCode(), info.errorString());
     failedUrl_ = url;
     failurePagePending_ = true;
+    // Tried again by itself, less often each time the same address fails again.
+    failedRetries_ = retriedUrl_ == url ? failedRetries_ + 1 : 0;
+    retriedUrl_.reset();
+    retryTimer_->start(load_failure::RetryDelayMs(failedRetries_));
     // Shown once the failed load has wound down; the local page carries the failed address as its base.
     QTimer::singleShot(0, this, [this, html, url] {
         decidedLoadPending_ = true;
         setHtml(html, url);
     });
+}
+
+void EnginePage::RetryFailedAddress() {
+    if (!failedUrl_) {
+        return; // the failure page is gone
+    }
+    const QWidget* view = QWebEngineView::forPage(this);
+    if (!view || !view->isVisible()) {
+        // Nobody sees the page: tried when somebody may again, at the same pace.
+        retryTimer_->start(load_failure::RetryDelayMs(failedRetries_));
+        return;
+    }
+    retriedUrl_ = failedUrl_;
+    LoadDecided(*failedUrl_);
 }
 
 void EnginePage::CheckDocument() {

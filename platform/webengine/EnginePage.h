@@ -9,6 +9,7 @@
 class Dialogs;
 class QAuthenticator;
 class QWebEngineLoadingInfo;
+class QTimer;
 
 // The page behind every browser view of the program (panes and the windows pages open): it answers the
 // engine's questions the way a system browser control does — script dialogs, new windows, sign-in, refused
@@ -53,6 +54,9 @@ private:
     // Reports the current document through PageLoaded once it has loaded, if it was not reported yet.
     void CheckDocument();
     void CheckDocumentAgain(int check, int triesLeft);
+    // Tries the address of the failure page again, without asking the pane: its navigation was decided on
+    // when it was first asked for.
+    void RetryFailedAddress();
 
     // A document still loading is asked again every so often, for up to two minutes.
     static constexpr int kDocumentCheckMs = 100;
@@ -64,6 +68,10 @@ private:
     // The address whose failure the local page explains, while it is shown.
     std::optional<QUrl> failedUrl_;
     bool failurePagePending_ = false;
+    // The quiet retry of a failure page: the address last tried that way and how many tries failed in a row.
+    QTimer* retryTimer_ = nullptr;
+    std::optional<QUrl> retriedUrl_;
+    int failedRetries_ = 0;
     int documentCheck_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -57,13 +57,14 @@ class Installation(unittest.TestCase):
         cls.wm.terminate()
 
     install_name = "install"
+    prepare_options = []
 
     def setUp(self):
         # A key an earlier test pressed must not still be down (it would repeat into this test's boxes).
         run("xdotool", "keyup", "Return")
         self.dir = tempfile.mkdtemp(prefix="zarnik-e2e-")
         self.install = os.path.join(self.dir, self.install_name)
-        subprocess.run(["bash", ARGS.prepare, self.install, ARGS.make_jet_db], check=True)
+        subprocess.run(["bash", ARGS.prepare, self.install, ARGS.make_jet_db] + self.prepare_options, check=True)
         # A stand-in upgrader that records that it ran.
         upgrader = os.path.join(self.install, "Upgrading.exe")
         with open(upgrader, "w") as f:
@@ -72,14 +73,18 @@ class Installation(unittest.TestCase):
         self.version_file = os.path.join(self.dir, "version")
         self.log = os.path.join(self.dir, "server.log")
         port_file = os.path.join(self.dir, "port")
-        self.server = subprocess.Popen([sys.executable, ARGS.server, "--port", "0", "--port-file", port_file,
+        self.start_server("0", port_file)
+        self.assertTrue(wait_for(lambda: os.path.exists(port_file), 10))
+        with open(port_file) as f:
+            self.port = f.read().strip()
+            self.host = "127.0.0.1:" + self.port
+        self.program = None
+
+    def start_server(self, port, port_file):
+        self.server = subprocess.Popen([sys.executable, ARGS.server, "--port", port, "--port-file", port_file,
                                         "--log", self.log, "--version-file", self.version_file,
                                         "--visit-cookie", "--log-cookies"] + self.server_options(),
                                        stderr=subprocess.DEVNULL)
-        self.assertTrue(wait_for(lambda: os.path.exists(port_file), 10))
-        with open(port_file) as f:
-            self.host = "127.0.0.1:" + f.read().strip()
-        self.program = None
 
     def server_options(self):
         return []
@@ -212,6 +217,190 @@ class Program(Installation):
         screenshot("missing-database-error.png")
         self.press_ok(boxes[0])
         self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear after the error")
+        self.assertEqual(windows("考试软件"), [])
+
+
+def stacking():
+    """The managed windows, bottom to top, as the window manager stacks them."""
+    value = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").partition("#")[2]
+    return [int(w, 16) for w in value.replace(",", " ").split()]
+
+
+def active():
+    value = run("xprop", "-root", "_NET_ACTIVE_WINDOW").partition("#")[2].strip()
+    return int(value, 16) if value else 0
+
+
+def prop(window, name):
+    """The property's value as xprop writes it; None when the window has no such property."""
+    line = run("xprop", "-id", str(window), name)
+    if "not found" in line or "no such atom" in line:
+        return None
+    return line.partition("=" if "=" in line else "#")[2].strip()
+
+
+def outer(window):
+    """The window's outer rectangle (x, y, width, height): its client area grown by the frame extents."""
+    info = run("xwininfo", "-id", str(window))
+    g = {k.strip(): v.strip() for k, _, v in (l.partition(":") for l in info.splitlines()) if v}
+    left, right, top, bottom = (int(v) for v in prop(window, "_NET_FRAME_EXTENTS").split(","))
+    return (int(g["Absolute upper-left X"]) - left, int(g["Absolute upper-left Y"]) - top,
+            int(g["Width"]) + left + right, int(g["Height"]) + top + bottom)
+
+
+def client_origin(window):
+    x, y, _, _ = outer(window)
+    left, _, top, _ = (int(v) for v in prop(window, "_NET_FRAME_EXTENTS").split(","))
+    return x + left, y + top
+
+
+def the_window(name, seconds=30):
+    found = wait_for(lambda: windows(name), seconds)
+    return int(found[0]) if found else None
+
+
+class OnTheDesktop(Installation):
+    """The windows as a person sees them on a desktop with a window manager: where they are, which is in
+    front, what their title bars say."""
+
+    def main_window(self, caption="民法"):
+        main = the_window(caption)
+        self.assertTrue(main, "the main window did not appear; windows: " + run("wmctrl", "-l"))
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") >= 1))
+        time.sleep(1)
+        return main
+
+    def menu(self, main, title_x, item_row):
+        """Chooses an item of the main window's menu: the title at `title_x`, then the item in `item_row`."""
+        x, y = client_origin(main)
+        run("xdotool", "mousemove", str(x + title_x), str(y + 10), "click", "1")
+        time.sleep(0.5)
+        run("xdotool", "mousemove", str(x + title_x + 4), str(y + 33 + 22 * item_row), "click", "1")
+
+    def assertAbove(self, upper, lower):
+        order = stacking()
+        self.assertIn(upper, order)
+        self.assertIn(lower, order)
+        self.assertGreater(order.index(upper), order.index(lower), "stacking (bottom to top): %s" % order)
+
+    def assertCentredOn(self, window, main, size):
+        x, y, w, h = outer(window)
+        mx, my, mw, mh = outer(main)
+        self.assertEqual((w, h), size)
+        self.assertLessEqual(abs((x + w / 2) - (mx + mw / 2)), 1)
+        self.assertLessEqual(abs((y + h / 2) - (my + mh / 2)), 1)
+
+
+
+class Desktop(OnTheDesktop):
+    def test_information_windows_come_up_in_front_centred_on_the_main_window(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        for row, caption, size in ((0, "关于软件...", (493, 321)), (2, "代理商加盟", (507, 335))):
+            self.menu(main, 187, row)
+            window = the_window(caption, 10)
+            self.assertTrue(window, caption)
+            time.sleep(0.5)
+            screenshot("window-%s.png" % caption.strip("."))
+            self.assertCentredOn(window, main, size)
+            self.assertAbove(window, main)
+            self.assertEqual(active(), window)
+            self.assertIn("_NET_WM_STATE_ABOVE", prop(window, "_NET_WM_STATE"))
+            run("xdotool", "key", "--window", str(window), "Escape")
+            run("wmctrl", "-c", caption)
+            self.assertTrue(wait_for(lambda: not windows(caption), 5))
+
+    def test_the_update_result_stays_in_front_of_the_update_window(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        self.menu(main, 113, 0)
+        update = the_window("升级更新", 10)
+        self.assertTrue(update, "the update window did not appear")
+        time.sleep(0.5)
+        self.assertCentredOn(update, main, (570, 86))
+        self.assertEqual(active(), update)
+        screenshot("window-update.png")
+        x, y = client_origin(update)
+        run("xdotool", "mousemove", str(x + 454 + 37), str(y + 7 + 12), "click", "1")
+        box = the_window("考试软件", 10)
+        self.assertTrue(box, "no message box")
+        time.sleep(0.5)
+        screenshot("update-result-box.png")
+        self.assertAbove(box, update)
+        self.assertEqual(active(), box)
+        self.assertEqual(prop(box, "WM_TRANSIENT_FOR"), hex(update))
+        self.press_ok(str(box))
+        self.assertTrue(wait_for(lambda: not windows("升级更新"), 5), "the update window stayed open")
+
+    def test_the_login_window_where_designed_stays_above_the_reloaded_main_window(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        # Its opener lies beneath the header pane: only the keyboard reaches it.
+        run("xdotool", "windowactivate", "--sync", str(main))
+        for _ in range(60):
+            run("xdotool", "key", "shift+Tab")
+            time.sleep(0.1)
+            run("xdotool", "key", "space")
+            if wait_for(lambda: windows("考生登陆"), 0.3):
+                break
+        login = the_window("考生登陆", 5)
+        self.assertTrue(login, "the login window did not open from the keyboard")
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_Login.asp") >= 1))
+        time.sleep(1)
+        self.assertEqual(outer(login), (299, 138, 333, 355))
+        self.assertAbove(login, main)
+        screenshot("window-login.png")
+        ups = self.requests("GET /tiku/soft_up.asp")
+        x, y = client_origin(login)
+        # The password field of the demo page, below the 57 px banner.
+        run("xdotool", "mousemove", str(x + 145), str(y + 175), "click", "1")
+        run("xdotool", "type", "demo")
+        run("xdotool", "key", "Return")
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == ups + 1, 15),
+                        "the main window was not shown again")
+        time.sleep(1)
+        self.assertAbove(login, main)
+        self.assertTrue(windows("考生登陆"))
+
+
+class EmptyExamName(OnTheDesktop):
+    prepare_options = [""]
+
+    def test_the_exam_choice_comes_up_in_front_where_designed_and_the_caption_stays_empty(self):
+        self.start("1.0.0")
+        exam = the_window("组卷考试")
+        self.assertTrue(exam, "the exam-choice window did not appear")
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_scrj.asp") >= 1))
+        time.sleep(1.5)
+        screenshot("window-exam-choice.png")
+        main = next(w for w in stacking() if w != exam)
+        # Nothing in its place (Qt would write the application's name), in both names tools read.
+        self.assertEqual(prop(main, "_NET_WM_NAME"), "")
+        self.assertEqual(prop(main, "WM_NAME"), "")
+        self.assertAbove(exam, main)
+        self.assertEqual(active(), exam)
+        self.assertEqual(outer(exam), (427, 136, 403, 273))
+        # Owned by the main window: bringing the main window forward leaves it in front.
+        run("xdotool", "windowactivate", "--sync", str(main))
+        time.sleep(0.5)
+        self.assertAbove(exam, main)
+
+
+class ServerDownAtStart(Installation):
+    def test_the_failure_pages_fit_their_panes_and_reload_once_the_server_answers(self):
+        self.server.terminate()
+        self.server.wait()
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear")
+        time.sleep(3)
+        screenshot("server-down.png")
+        self.assertEqual(self.requests("GET /tiku/"), 0)
+        self.start_server(self.port, os.path.join(self.dir, "port-again"))
+        for page in ("soft_up.asp", "soft_left.asp", "soft_MyUser.asp"):
+            self.assertTrue(wait_for(lambda: self.requests("GET /tiku/" + page) == 1, 40),
+                            page + " was not loaded again by itself")
+        time.sleep(1)
+        screenshot("server-back.png")
         self.assertEqual(windows("考试软件"), [])
 
 

@@ -26,4 +26,11 @@ TEST(LoadFailure, NamesWhatFailedAndOffersTheSameAddressAgain) {
     EXPECT_FALSE(html.contains(QStringLiteral("<2>")));
 }
 
+TEST(LoadFailure, TriesAgainSoonAtFirstThenLessOften) {
+    const std::pair<int, int> delays[] = {{0, 2'000}, {1, 4'000}, {4, 30'000}, {5, 60'000}, {1'000, 60'000}};
+    for (const auto& [tries, ms] : delays) {
+        EXPECT_EQ(load_failure::RetryDelayMs(tries), ms) << tries;
+    }
+}
+
 } // namespace
