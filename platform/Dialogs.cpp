@@ -37,24 +37,47 @@ QString Breakable(const QString& text) {
     return out;
 }
 
+// A box stays in front of the window it belongs to, even of one that stays on top of all others.
+Qt::WindowFlags InFrontOf(const QWidget* owner) {
+    return owner && (owner->window()->windowFlags() & Qt::WindowStaysOnTopHint) ? Qt::WindowStaysOnTopHint
+                                                                                : Qt::WindowFlags();
+}
+
+void InFrontOf(QWidget& box, const QWidget* owner) {
+    box.setWindowFlags(box.windowFlags() | InFrontOf(owner));
+}
+
 // Like the system's box: the text on one line while it fits, else word-wrapped at a width the box chooses
-// itself; never narrower than its caption needs. Centred on the screen once its size is known.
-class CentreWhenShown final : public QObject {
+// itself; never narrower than its caption needs beside the window manager's icon and buttons (Qt allows for
+// the caption alone). Centred on the screen, when asked, once its size is known.
+class Box final : public QMessageBox {
 public:
-    using QObject::QObject;
+    enum class Place { ScreenCentre, OverOwner };
+
+    Box(Icon icon, const QString& text, StandardButtons buttons, QWidget* owner, Place place)
+        : QMessageBox(icon, ApplicationTitle(), Breakable(text), buttons, owner), place_(place) {
+        setWindowFlags(windowFlags() | InFrontOf(owner));
+    }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* box = static_cast<QWidget*>(watched);
-            if (const QScreen* screen = box->screen()) {
-                QRect frame = box->frameGeometry();
-                frame.moveCenter(screen->availableGeometry().center());
-                box->move(frame.topLeft());
+    void showEvent(QShowEvent* event) override {
+        // The box sizes itself from its layout (again at every layout change), so the row of buttons carries
+        // the caption's width; the text's label keeps its own measure, so long text still wraps.
+        if (auto* buttons = findChild<QDialogButtonBox*>()) {
+            buttons->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 100);
+        }
+        QMessageBox::showEvent(event);
+        if (place_ == Place::ScreenCentre) {
+            if (const QScreen* shownOn = screen()) {
+                QRect frame = frameGeometry();
+                frame.moveCenter(shownOn->availableGeometry().center());
+                move(frame.topLeft());
             }
         }
-        return false;
     }
+
+private:
+    Place place_;
 };
 
 // The window a box without a named owner belongs to: the program's active window, as the system's box takes
@@ -72,34 +95,12 @@ QWidget* AskingWindow() {
     return nullptr;
 }
 
-// A box stays in front of the window it belongs to, even of one that stays on top of all others.
-Qt::WindowFlags InFrontOf(const QWidget* owner) {
-    return owner && (owner->window()->windowFlags() & Qt::WindowStaysOnTopHint) ? Qt::WindowStaysOnTopHint
-                                                                                : Qt::WindowFlags();
-}
-
-void InFrontOf(QWidget& box, const QWidget* owner) {
-    box.setWindowFlags(box.windowFlags() | InFrontOf(owner));
-}
-
-void Prepare(QMessageBox& box) {
-    InFrontOf(box, box.parentWidget());
-    box.setText(Breakable(box.text()));
-    // The caption must fit the title bar beside the window manager's icon and buttons. The box sizes itself
-    // from its layout, so the text's label carries the width.
-    const int caption = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 100;
-    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(caption));
-}
-
 void Run(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::NoButton, AskingWindow());
+    Box box(icon, text, QMessageBox::NoButton, AskingWindow(), Box::Place::ScreenCentre);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
-    Prepare(box);
-    CentreWhenShown centre;
-    box.installEventFilter(&centre);
     box.exec();
 }
 
@@ -114,15 +115,12 @@ void QtDialogs::ShowError(const QString& text) {
 }
 
 void QtDialogs::Alert(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Information, ApplicationTitle(), text, QMessageBox::Ok, owner);
-    Prepare(box);
+    Box box(QMessageBox::Information, text, QMessageBox::Ok, owner, Box::Place::OverOwner);
     box.exec();
 }
 
 bool QtDialogs::Confirm(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text, QMessageBox::Ok | QMessageBox::Cancel,
-                    owner);
-    Prepare(box);
+    Box box(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, owner, Box::Place::OverOwner);
     return box.exec() == QMessageBox::Ok;
 }
 

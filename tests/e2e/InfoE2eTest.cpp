@@ -54,6 +54,8 @@ TEST(QtTexts, MessageBoxesShowTheirWholeText) {
         QStringLiteral(
             "Could not find file '/home/candidate/training/a-very-long-folder-name-without-any-spaces/"
             "another-long-folder-name/data/$2800100$.mdb'."),
+        QStringLiteral("下载完成：/home/candidate/下载/2026年司法考试_民法_第一章_总则_精讲讲义_完整版_"
+                       "含历年真题解析与答案_第二次修订.txt"),
     };
     for (const QString& text : texts) {
         bool fits = false;

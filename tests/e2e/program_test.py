@@ -363,6 +363,27 @@ class Desktop(OnTheDesktop):
         self.assertTrue(windows("考生登陆"))
 
 
+    def test_the_splitter_hint_comes_up_in_front_of_the_main_window_with_its_whole_text(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        x, y = client_origin(main)
+        # The splitter's handle lies between the 136 px category list and the content pane.
+        run("xdotool", "mousemove", str(x + 140), str(y + 400), "mousedown", "1")
+        run("xdotool", "mousemove", str(x + 180), str(y + 400))
+        run("xdotool", "mousemove", str(x + 220), str(y + 400), "mouseup", "1")
+        box = the_window("考试软件", 10)
+        self.assertTrue(box, "no hint after moving the splitter")
+        time.sleep(0.5)
+        screenshot("splitter-hint.png")
+        self.assertAbove(box, main)
+        self.assertEqual(active(), box)
+        self.assertEqual(prop(box, "WM_TRANSIENT_FOR"), hex(main))
+        # One line of text, wider than its title: the box is wider than tall and not cut to a stub.
+        _, _, width, height = outer(box)
+        self.assertGreater(width, 2 * height)
+        self.press_ok(str(box))
+
+
 class EmptyExamName(OnTheDesktop):
     prepare_options = [""]
 
