@@ -28,9 +28,9 @@ QString Breakable(const QString& text) {
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
         out += c;
+        // Not after a dot: a file's name and its extension stay together.
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('_') ||
-            c == QLatin1Char('.') || c == QLatin1Char('?') || c == QLatin1Char('&') ||
-            c == QLatin1Char('=')) {
+            c == QLatin1Char('?') || c == QLatin1Char('&') || c == QLatin1Char('=')) {
             out += QChar(0x200B); // zero-width space: a place to break, nothing to see
         }
     }

@@ -296,18 +296,18 @@ class Desktop(OnTheDesktop):
     def test_information_windows_come_up_in_front_centred_on_the_main_window(self):
         self.start("1.0.0")
         main = self.main_window()
-        for row, caption, size in ((0, "关于软件...", (493, 321)), (2, "代理商加盟", (507, 335))):
+        for row, caption, size in ((0, "关于软件...", (493, 321)), (1, ".* — 诚邀加盟", (520, 345)),
+                                   (2, "代理商加盟", (507, 335))):
             self.menu(main, 187, row)
             window = the_window(caption, 10)
             self.assertTrue(window, caption)
             time.sleep(0.5)
-            screenshot("window-%s.png" % caption.strip("."))
+            screenshot("window-%s.png" % caption.strip(".* —"))
             self.assertCentredOn(window, main, size)
             self.assertAbove(window, main)
             self.assertEqual(active(), window)
             self.assertIn("_NET_WM_STATE_ABOVE", prop(window, "_NET_WM_STATE"))
-            run("xdotool", "key", "--window", str(window), "Escape")
-            run("wmctrl", "-c", caption)
+            run("wmctrl", "-i", "-c", hex(window))
             self.assertTrue(wait_for(lambda: not windows(caption), 5))
 
     def test_the_update_result_stays_in_front_of_the_update_window(self):
