@@ -3,6 +3,7 @@
 #include "candidate/Unit1.h"
 #include "candidate/new_sjzt.h"
 #include "candidate/zxks.h"
+#include "core/SharedState.h"
 #include "core/U_DBM.h"
 #include "core/Windows.h"
 #include "info/U_About.h"
@@ -20,6 +21,7 @@ class WindowSet {
 public:
     WindowSet(Services& services, SystemCalls& sys);
 
+    SharedState shared;
     Windows windows;
     std::unique_ptr<TForm10> form10;
     std::unique_ptr<TForm1> form1;

@@ -5,6 +5,7 @@
 #include "platform/SocketHttpClient.h"
 #include "platform/SystemCalls.h"
 #include "platform/Translations.h"
+#include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EngineSetup.h"
 #include "resources/Skin.h"
 
@@ -21,10 +22,11 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zarnik.png")));
     skin::Apply(app);
 
-    PosixSystemCalls sys;
-    sys.beforeExit = CloseBrowserEngine;
     QtDialogs dialogs;
-    UseBrowserEngine(dialogs);
+    EngineContext engine(dialogs);
+    UseBrowserEngine(engine);
+    PosixSystemCalls sys;
+    sys.beforeExit = [&engine] { engine.Close(); };
     Services services{sys, dialogs, nullptr, [] { return std::make_unique<SocketHttpClient>(); }};
     // Never destroyed before the process ends: closing the main window ends the process at once.
     WindowSet set(services, sys);

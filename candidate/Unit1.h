@@ -1,9 +1,14 @@
 #pragma once
 
-#include "candidate/ui_Unit1.h"
 #include "core/Windows.h"
 #include "platform/Form.h"
+
 #include "platform/HttpClient.h"
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
 
 // The login window: shows the server's login page and, when the page signals a successful login, reloads the
 // main window's panes for the logged-in candidate.
@@ -11,8 +16,7 @@ class TForm1 final : public Form {
     Q_OBJECT
 public:
     TForm1(Services& services, Windows& windows);
-
-    Ui::TForm1 ui;
+    ~TForm1() override;
 
     void WebBrowser1BeforeNavigate2(const QString& url, bool* cancel);
 
@@ -20,6 +24,7 @@ protected:
     void FormShow() override;
 
 private:
+    std::unique_ptr<Ui::TForm1> ui_;
     Windows& windows_;
     std::unique_ptr<HttpClient> IdHTTP1_; // declared by the window, used by no operation
 };

@@ -1,16 +1,21 @@
 #include "candidate/new_sjzt.h"
 
-Tsjzt::Tsjzt(Services& services) : Form(services), IdHTTP1_(services.makeHttpClient()) {
-    ui.setupUi(this);
+#include "candidate/ui_new_sjzt.h"
+
+Tsjzt::Tsjzt(Services& services)
+    : Form(services), ui_(std::make_unique<Ui::Tsjzt>()), IdHTTP1_(services.makeHttpClient()) {
+    ui_->setupUi(this);
     SetDesignSize({727, 592}, false);
     SetStayOnTop();
     SetPosition(Position::MainFormCentre);
 }
 
+Tsjzt::~Tsjzt() = default;
+
 void Tsjzt::FormShow() {
-    ui.WebBrowser1->Navigate(ui.Label1->text());
+    ui_->WebBrowser1->Navigate(ui_->Label1->text());
 }
 
 void Tsjzt::FormHide() {
-    ui.WebBrowser1->Navigate(QStringLiteral("about:blank"));
+    ui_->WebBrowser1->Navigate(QStringLiteral("about:blank"));
 }

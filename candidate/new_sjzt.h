@@ -1,21 +1,26 @@
 #pragma once
 
-#include "candidate/ui_new_sjzt.h"
 #include "platform/Form.h"
+
 #include "platform/HttpClient.h"
+#include <memory>
+
+namespace Ui {
+class Tsjzt;
+}
 
 // The practice window: created at start-up, opened by no command.
 class Tsjzt final : public Form {
     Q_OBJECT
 public:
     explicit Tsjzt(Services& services);
-
-    Ui::Tsjzt ui;
+    ~Tsjzt() override;
 
 protected:
     void FormShow() override;
     void FormHide() override;
 
 private:
+    std::unique_ptr<Ui::Tsjzt> ui_;
     std::unique_ptr<HttpClient> IdHTTP1_; // declared by the window, used by no operation
 };

@@ -1,20 +1,23 @@
 #include "candidate/zxks.h"
 
+#include "candidate/ui_zxks.h"
+
 #include "core/Markers.h"
 #include "platform/Dialogs.h"
-#include "shell/Index.h"
 #include "shell/ServerPages.h"
 
-Txzks::Txzks(Services& services, Windows& windows) : Form(services), windows_(windows) {
-    ui.setupUi(this);
+Txzks::Txzks(Services& services) : Form(services), ui_(std::make_unique<Ui::Txzks>()) {
+    ui_->setupUi(this);
     SetDesignSize({403, 273}, false);
     SetDesignPosition({427, 136});
-    ui.Label1->setVisible(false);
-    Bind(ui.WebBrowser1, &WebBrowser::BeforeNavigate2, &Txzks::WebBrowser1BeforeNavigate2);
+    ui_->Label1->setVisible(false);
+    Bind(ui_->WebBrowser1, &WebBrowser::BeforeNavigate2, &Txzks::WebBrowser1BeforeNavigate2);
 }
 
+Txzks::~Txzks() = default;
+
 void Txzks::FormShow() {
-    ui.WebBrowser1->Navigate(ansi::ToWide(pages::Address("soft_scrj.asp")));
+    ui_->WebBrowser1->Navigate(ansi::ToWide(pages::Address("soft_scrj.asp")));
 }
 
 void Txzks::WebBrowser1BeforeNavigate2(const QString& url, bool* cancel) {
@@ -22,10 +25,9 @@ void Txzks::WebBrowser1BeforeNavigate2(const QString& url, bool* cancel) {
     if (markers::AnsiPos("ksbh", address) == 0) {
         return;
     }
-    const TForm10& main = *windows_.Form10;
-    services().dialogs.ShowMessage(ansi::ToWide(main.ExtractBetween(address, "ksbh=", "&kaoshi")));
-    ui.Label2->setText(ansi::ToWide(main.ExtractBetween(address, "kaoshi=", "&end")));
-    ui.Label2
+    services().dialogs.ShowMessage(ansi::ToWide(markers::ExtractBetween(address, "ksbh=", "&kaoshi")));
+    ui_->Label2->setText(ansi::ToWide(markers::ExtractBetween(address, "kaoshi=", "&end")));
+    ui_->Label2
         ->adjustSize(); // a label sizes itself to its text (up to the controls beside it, which cover it)
     *cancel = true;
 }

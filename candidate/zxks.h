@@ -1,17 +1,20 @@
 #pragma once
 
-#include "candidate/ui_zxks.h"
-#include "core/Windows.h"
 #include "platform/Form.h"
+
+#include <memory>
+
+namespace Ui {
+class Txzks;
+}
 
 // The exam-assembly window: shows the server's exam list; choosing an exam reports its number and shows its
 // name, and keeps the page where it was.
 class Txzks final : public Form {
     Q_OBJECT
 public:
-    Txzks(Services& services, Windows& windows);
-
-    Ui::Txzks ui;
+    explicit Txzks(Services& services);
+    ~Txzks() override;
 
     void WebBrowser1BeforeNavigate2(const QString& url, bool* cancel);
 
@@ -19,5 +22,5 @@ protected:
     void FormShow() override;
 
 private:
-    Windows& windows_;
+    std::unique_ptr<Ui::Txzks> ui_;
 };

@@ -2,12 +2,12 @@
 
 class Form;
 class TDBM;
-class TForm10;
+struct SharedState;
 
-// The single instance of each window and of the data module, filled in creation order at start-up; every
-// window reaches the others through here.
+// The single instance of each window and of the data module, filled in creation order at start-up, and the
+// state they share; every window reaches the others through here, as windows, whatever their class.
 struct Windows {
-    TForm10* Form10 = nullptr;   // main window
+    Form* Form10 = nullptr;      // main window
     Form* Form1 = nullptr;       // login window
     Form* xzks = nullptr;        // exam-assembly window
     Form* Form7 = nullptr;       // update window
@@ -16,4 +16,5 @@ struct Windows {
     Form* Tjiameng = nullptr;    // teacher-partner window
     Form* TDailishang = nullptr; // agent window
     Form* sjzt = nullptr;        // practice window
+    SharedState* Shared = nullptr;
 };

@@ -1,7 +1,12 @@
 #pragma once
 
-#include "info/ui_PartnerWindow.h"
 #include "platform/Form.h"
+
+#include <memory>
+
+namespace Ui {
+class PartnerWindow;
+}
 
 // The layout both partner-recruitment windows share; they differ only in their texts and design size.
 class PartnerWindow : public Form {
@@ -13,8 +18,10 @@ public:
     };
 
     PartnerWindow(Services& services, const Texts& texts);
-
-    Ui::PartnerWindow ui;
+    ~PartnerWindow() override;
 
     void Button1Click();
+
+protected:
+    std::unique_ptr<Ui::PartnerWindow> ui_;
 };

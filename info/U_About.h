@@ -1,8 +1,13 @@
 #pragma once
 
 #include "core/Windows.h"
-#include "info/ui_U_About.h"
 #include "platform/Form.h"
+
+#include <memory>
+
+namespace Ui {
+class TAbout;
+}
 
 // The About window: the authorised reseller of this copy, read from the dealer-information file, with the
 // web-site line behaving like a hyperlink.
@@ -10,8 +15,7 @@ class TAbout final : public Form {
     Q_OBJECT
 public:
     TAbout(Services& services, Windows& windows);
-
-    Ui::TAbout ui;
+    ~TAbout() override;
 
     void Label7Click();
     void Label7MouseMove();
@@ -23,6 +27,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::TAbout> ui_;
     Windows& windows_;
     bool handCursor_ = false;
     bool linkPressed_ = false;

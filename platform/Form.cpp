@@ -45,7 +45,7 @@ void Form::Show() {
     if (!visible_) {
         return;
     }
-    QMainWindow::show();
+    SetShown(true);
     if (isMainForm_) {
         // The window manager learns an owner only once it manages it: the windows shown before the main
         // window (by its show handler) are told again now that it is mapped.
@@ -70,7 +70,7 @@ void Form::Hide() {
         return;
     }
     visible_ = false;
-    QMainWindow::hide();
+    SetShown(false);
     Guarded([this] { FormHide(); });
 }
 
@@ -81,10 +81,24 @@ void Form::Close() {
         // does not show it afterwards.
         visible_ = false;
         FormClose();
-        QMainWindow::hide();
+        SetShown(false);
         return;
     }
     Hide();
+}
+
+void Form::setVisible(bool visible) {
+    if (settingShown_) {
+        QMainWindow::setVisible(visible);
+        return;
+    }
+    Guarded([this, visible] { visible ? Show() : Hide(); });
+}
+
+void Form::SetShown(bool shown) {
+    settingShown_ = true;
+    QMainWindow::setVisible(shown);
+    settingShown_ = false;
 }
 
 void Form::SetSystemMenuOnly() {

@@ -6,7 +6,8 @@
 #include <QMainWindow>
 #include <optional>
 
-// The base of every window: shown and hidden, never destroyed before the process ends.
+// The base of every window: shown and hidden, never destroyed before the process ends. Qt's own show(),
+// hide() and setVisible() go through Show() and Hide() as well, so the two can never disagree.
 //  - Show() runs FormShow only on a hidden-to-shown change, before the window becomes visible; the window
 //    then comes to the front and is active (or the window its show handler opened, which stays above it);
 //  - Hide() runs FormHide after the window was hidden;
@@ -26,6 +27,7 @@ public:
     void Close();
     // The window counts as shown from the start of its show handler, as the framework does.
     bool Visible() const { return visible_; }
+    void setVisible(bool visible) override;
 
     void SetMainForm(bool isMain) { isMainForm_ = isMain; }
     Services& services() { return services_; }
@@ -72,9 +74,12 @@ private:
     void BringToFront();
     // Fits the window into the outer rectangle asked for, once the window manager's frame is known.
     void FitIntoOuterGeometry();
+    // Maps or unmaps the window itself, below Show() and Hide().
+    void SetShown(bool shown);
 
     Services& services_;
     bool visible_ = false;
+    bool settingShown_ = false;
     bool isMainForm_ = false;
     Position position_ = Position::Designed;
     std::optional<QSize> designSize_;

@@ -1,6 +1,8 @@
 #include "shell/Index.h"
 
-#include "core/Markers.h"
+#include "shell/ui_Index.h"
+
+#include "core/SharedState.h"
 #include "core/U_DBM.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemCalls.h"
@@ -13,32 +15,33 @@
 Q_LOGGING_CATEGORY(lcUpdate, "zarnik.update")
 
 TForm10::TForm10(Services& services, Windows& windows)
-    : Form(services), windows_(windows), IdHTTP1_(services.makeHttpClient()) {
-    ui.setupUi(this);
-    ui.Edit4->setVisible(false);
-    ui.WebBrowser7->SetBrowserControls(true);
-    ui.Panel17->setBackgroundRole(QPalette::Light);
-    ui.Splitter2->setSizes({136, width() - 136 - ui.Splitter2->handleWidth()});
-    ui.Splitter2->setStretchFactor(0, 0);
-    ui.Splitter2->setStretchFactor(1, 1);
-    splitterLeft_ = ui.Splitter2->sizes().value(0);
+    : Form(services), ui_(std::make_unique<Ui::TForm10>()), windows_(windows),
+      IdHTTP1_(services.makeHttpClient()) {
+    ui_->setupUi(this);
+    ui_->Edit4->setVisible(false);
+    ui_->WebBrowser7->SetBrowserControls(true);
+    ui_->Panel17->setBackgroundRole(QPalette::Light);
+    ui_->Splitter2->setSizes({136, width() - 136 - ui_->Splitter2->handleWidth()});
+    ui_->Splitter2->setStretchFactor(0, 0);
+    ui_->Splitter2->setStretchFactor(1, 1);
+    splitterLeft_ = ui_->Splitter2->sizes().value(0);
     SetMainForm(true);
 
     Timer1.setInterval(1000);
     Timer1.start();
 
-    Bind(ui.N3, &QAction::triggered, &TForm10::N3Click);
-    Bind(ui.N7, &QAction::triggered, &TForm10::N7Click);
-    Bind(ui.N11, &QAction::triggered, &TForm10::N11Click);
-    Bind(ui.N12, &QAction::triggered, &TForm10::N12Click);
-    Bind(ui.N4, &QAction::triggered, &TForm10::N4Click);
-    Bind(ui.N15, &QAction::triggered, &TForm10::N15Click);
-    Bind(ui.N16, &QAction::triggered, &TForm10::N16Click);
-    Bind(ui.N17, &QAction::triggered, &TForm10::N17Click);
-    Bind(ui.Button2, &QPushButton::clicked, &TForm10::Button2Click);
+    Bind(ui_->N3, &QAction::triggered, &TForm10::N3Click);
+    Bind(ui_->N7, &QAction::triggered, &TForm10::N7Click);
+    Bind(ui_->N11, &QAction::triggered, &TForm10::N11Click);
+    Bind(ui_->N12, &QAction::triggered, &TForm10::N12Click);
+    Bind(ui_->N4, &QAction::triggered, &TForm10::N4Click);
+    Bind(ui_->N15, &QAction::triggered, &TForm10::N15Click);
+    Bind(ui_->N16, &QAction::triggered, &TForm10::N16Click);
+    Bind(ui_->N17, &QAction::triggered, &TForm10::N17Click);
+    Bind(ui_->Button2, &QPushButton::clicked, &TForm10::Button2Click);
     // The splitter also reports a press and release that moved nothing; only a real move counts.
-    connect(ui.Splitter2, &QSplitter::splitterMoved, this, [this] {
-        const int left = ui.Splitter2->sizes().value(0);
+    connect(ui_->Splitter2, &QSplitter::splitterMoved, this, [this] {
+        const int left = ui_->Splitter2->sizes().value(0);
         if (left == splitterLeft_) {
             return;
         }
@@ -46,29 +49,27 @@ TForm10::TForm10(Services& services, Windows& windows)
         Guarded([this] { Splitter3Moved(); });
     });
     Bind(&Timer1, &QTimer::timeout, &TForm10::Timer1Timer);
-    Bind(ui.WebBrowser1, &WebBrowser::BeforeNavigate2, &TForm10::WebBrowser1BeforeNavigate2);
-    Bind(ui.WebBrowser2, &WebBrowser::BeforeNavigate2, &TForm10::WebBrowser2BeforeNavigate2);
-    Bind(ui.WebBrowser7, &WebBrowser::BeforeNavigate2, &TForm10::WebBrowser7BeforeNavigate2);
-    Bind(ui.WebBrowser1, &WebBrowser::DocumentComplete, &TForm10::WebBrowser1DocumentComplete);
-    Bind(ui.WebBrowser2, &WebBrowser::DocumentComplete, &TForm10::WebBrowser2DocumentComplete);
-    Bind(ui.WebBrowser7, &WebBrowser::DocumentComplete, &TForm10::WebBrowser7DocumentComplete);
+    Bind(ui_->WebBrowser1, &WebBrowser::BeforeNavigate2, &TForm10::WebBrowser1BeforeNavigate2);
+    Bind(ui_->WebBrowser2, &WebBrowser::BeforeNavigate2, &TForm10::WebBrowser2BeforeNavigate2);
+    Bind(ui_->WebBrowser7, &WebBrowser::BeforeNavigate2, &TForm10::WebBrowser7BeforeNavigate2);
+    Bind(ui_->WebBrowser1, &WebBrowser::DocumentComplete, &TForm10::WebBrowser1DocumentComplete);
+    Bind(ui_->WebBrowser2, &WebBrowser::DocumentComplete, &TForm10::WebBrowser2DocumentComplete);
+    Bind(ui_->WebBrowser7, &WebBrowser::DocumentComplete, &TForm10::WebBrowser7DocumentComplete);
 
     Guarded([this] { FormCreate(); });
 }
 
+TForm10::~TForm10() = default;
+
 void TForm10::FormCreate() {
     // The background lies beneath the panes; it is decoded once the first showing is over, not before it.
     QTimer::singleShot(
-        0, this, [this] { ui.Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/background.jpg"))); });
+        0, this, [this] { ui_->Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/background.jpg"))); });
     const QRect desktop = services().sys.DesktopRect();
     // The right and bottom coordinates of the desktop rectangle, as the window's width and height.
     SetOuterGeometry(QRect(0, 0, desktop.x() + desktop.width(), desktop.y() + desktop.height()));
 }
 
-AnsiString TForm10::ExtractBetween(const AnsiString& source, const AnsiString& startMarker,
-                                   const AnsiString& endMarker) const {
-    return markers::ExtractBetween(source, startMarker, endMarker);
-}
 
 AnsiString TForm10::PaneQuery() const {
     const TDBM& dbm = *windows_.DBM;
@@ -79,15 +80,15 @@ void TForm10::FormShow() {
     Timer1.stop();
     CountdownStart = services().sys.Now();
     Timer1.start();
-    LeftPaneRedirect = false;
-    TopPaneRedirect = false;
-    ui.WebBrowser1->Navigate(ansi::ToWide(pages::Address("soft_left.asp", PaneQuery())));
-    ui.WebBrowser7->Navigate(ansi::ToWide(pages::Address("soft_MyUser.asp", PaneQuery())));
-    LeftPaneRedirect = true;
+    windows_.Shared->LeftPaneRedirect = false;
+    windows_.Shared->TopPaneRedirect = false;
+    ui_->WebBrowser1->Navigate(ansi::ToWide(pages::Address("soft_left.asp", PaneQuery())));
+    ui_->WebBrowser7->Navigate(ansi::ToWide(pages::Address("soft_MyUser.asp", PaneQuery())));
+    windows_.Shared->LeftPaneRedirect = true;
     setWindowTitle(ansi::ToWide(windows_.DBM->ReadConfig("kaoshi")));
-    ui.WebBrowser2->Navigate(ansi::ToWide(pages::Address("soft_up.asp", PaneQuery())));
+    ui_->WebBrowser2->Navigate(ansi::ToWide(pages::Address("soft_up.asp", PaneQuery())));
     CheckForUpdate();
-    TopPaneRedirect = true;
+    windows_.Shared->TopPaneRedirect = true;
     if (windows_.DBM->ReadConfig("kaoshi").empty()) {
         windows_.xzks->Show();
     }
@@ -104,20 +105,20 @@ void TForm10::EndProcess() {
 }
 
 void TForm10::N3Click() {
-    ui.Panel1->hide();
+    ui_->Panel1->hide();
 }
 void TForm10::N11Click() {
-    ui.Panel1->hide();
+    ui_->Panel1->hide();
 }
 void TForm10::N7Click() {
-    ui.Panel1->show();
+    ui_->Panel1->show();
 }
 void TForm10::N12Click() {
-    ui.Panel1->show();
+    ui_->Panel1->show();
 }
 
 void TForm10::N4Click() {
-    ManualUpdateChosen = "1";
+    windows_.Shared->ManualUpdateChosen = "1";
     windows_.Form7->Show();
 }
 
@@ -142,7 +143,7 @@ void TForm10::Splitter3Moved() {
 }
 
 void TForm10::CheckForUpdate() {
-    if (ManualUpdateChosen == "1") {
+    if (windows_.Shared->ManualUpdateChosen == "1") {
         return;
     }
     try {
@@ -161,8 +162,8 @@ void TForm10::Timer1Timer() {
     // Thirty seconds after the showing, minus now; shown by its magnitude in the Chinese long time format.
     const qint64 spanMs = 30'000 + services().sys.Now().msecsTo(CountdownStart);
     const QTime text = QTime(0, 0).addMSecs(static_cast<int>(std::llabs(spanMs) % 86'400'000));
-    ui.Edit4->setText(text.toString(QStringLiteral("H:mm:ss")));
-    const QString shown = ui.Edit4->text().trimmed();
+    ui_->Edit4->setText(text.toString(QStringLiteral("H:mm:ss")));
+    const QString shown = ui_->Edit4->text().trimmed();
     if (shown == QStringLiteral("0:00:20") || shown == QStringLiteral("00:00:20")) {
         CheckForUpdate();
         Timer1.stop();
@@ -170,17 +171,17 @@ void TForm10::Timer1Timer() {
 }
 
 void TForm10::WebBrowser1BeforeNavigate2(const QString& url, bool* cancel) {
-    if (LeftPaneRedirect) {
+    if (windows_.Shared->LeftPaneRedirect) {
         *cancel = true;
-        ui.WebBrowser7->Navigate(url);
+        ui_->WebBrowser7->Navigate(url);
     } else {
         *cancel = false;
     }
 }
 
 void TForm10::WebBrowser2BeforeNavigate2(const QString& url, bool* cancel) {
-    if (TopPaneRedirect) {
-        ui.WebBrowser7->Navigate(url);
+    if (windows_.Shared->TopPaneRedirect) {
+        ui_->WebBrowser7->Navigate(url);
         *cancel = true;
     } else {
         *cancel = false;
@@ -197,9 +198,9 @@ void TForm10::RemoveScrollBars(WebBrowser& pane) {
 }
 
 void TForm10::WebBrowser1DocumentComplete(const QString&) {
-    RemoveScrollBars(*ui.WebBrowser1);
+    RemoveScrollBars(*ui_->WebBrowser1);
 }
 void TForm10::WebBrowser2DocumentComplete(const QString&) {
-    RemoveScrollBars(*ui.WebBrowser2);
+    RemoveScrollBars(*ui_->WebBrowser2);
 }
 void TForm10::WebBrowser7DocumentComplete(const QString&) {}

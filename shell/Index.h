@@ -3,33 +3,35 @@
 #include "core/Windows.h"
 #include "platform/AnsiText.h"
 #include "platform/Form.h"
+
 #include "platform/HttpClient.h"
-#include "shell/ui_Index.h"
+#include <memory>
 
 #include <QDateTime>
 #include <QTimer>
+
+class WebBrowser;
+namespace Ui {
+class TForm10;
+}
 
 // The main window: a full-screen frame around the header, category and content panes of the question bank.
 class TForm10 final : public Form {
     Q_OBJECT
 public:
     TForm10(Services& services, Windows& windows);
+    ~TForm10() override;
 
-    // Shared state owned here.
-    bool LeftPaneRedirect = false;
-    bool TopPaneRedirect = false;
-    AnsiString ManualUpdateChosen;
+    // "是" once the splitter hint was shown.
     AnsiString SplitterHintShown;
+    // When the window was last shown: the countdown to the second version check runs from here.
     QDateTime CountdownStart;
 
-    AnsiString ExtractBetween(const AnsiString& source, const AnsiString& startMarker,
-                              const AnsiString& endMarker) const;
     // The automatic version check; every failure is silent.
     void CheckForUpdate();
     // Ends the process at once.
     void EndProcess();
 
-    Ui::TForm10 ui;
     QTimer Timer1;
     HttpClient& IdHTTP1() { return *IdHTTP1_; }
 
@@ -57,6 +59,7 @@ protected:
     void FormClose() override;
 
 private:
+    std::unique_ptr<Ui::TForm10> ui_;
     void FormCreate();
     AnsiString PaneQuery() const;
     static void RemoveScrollBars(WebBrowser& pane);

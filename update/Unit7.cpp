@@ -1,5 +1,7 @@
 #include "update/Unit7.h"
 
+#include "update/ui_Unit7.h"
+
 #include "core/U_DBM.h"
 #include "platform/Dialogs.h"
 #include "update/Upgrade.h"
@@ -8,27 +10,30 @@
 #include <QPalette>
 
 TForm7::TForm7(Services& services, Windows& windows)
-    : Form(services), windows_(windows), IdHTTP1_(services.makeHttpClient()) {
-    ui.setupUi(this);
+    : Form(services), ui_(std::make_unique<Ui::TForm7>()), windows_(windows),
+      IdHTTP1_(services.makeHttpClient()) {
+    ui_->setupUi(this);
     SetSystemMenuOnly();
     SetStayOnTop();
     SetPosition(Position::MainFormCentre);
     SetDesignSize({570, 86}, true);
-    ui.Panel1->setBackgroundRole(QPalette::Light);
+    ui_->Panel1->setBackgroundRole(QPalette::Light);
 
-    Bind(ui.Button1, &QPushButton::clicked, &TForm7::Button1Click);
+    Bind(ui_->Button1, &QPushButton::clicked, &TForm7::Button1Click);
     IdHTTP1_->OnWorkBegin = [this](std::int64_t total) { Guarded([&] { IdHTTP1WorkBegin(total); }); };
     IdHTTP1_->OnWork = [this](std::int64_t count) { Guarded([&] { IdHTTP1Work(count); }); };
 }
 
+TForm7::~TForm7() = default;
+
 void TForm7::FormShow() {
-    ui.Button1->setEnabled(true);
-    ui.Label1->setText(QStringLiteral("当前版本: ") + ansi::ToWide(windows_.DBM->ReadConfig("pro")));
+    ui_->Button1->setEnabled(true);
+    ui_->Label1->setText(QStringLiteral("当前版本: ") + ansi::ToWide(windows_.DBM->ReadConfig("pro")));
 }
 
 void TForm7::Button1Click() {
-    ui.Button1->setEnabled(false);
-    ui.Button1->setText(QStringLiteral("正在升级"));
+    ui_->Button1->setEnabled(false);
+    ui_->Button1->setText(QStringLiteral("正在升级"));
     QCoreApplication::processEvents();
     const std::string remote = IdHTTP1_->Get(upgrade::VersionAddress());
     const AnsiString local = windows_.DBM->ReadConfig("pro");
@@ -41,11 +46,11 @@ void TForm7::Button1Click() {
 }
 
 void TForm7::IdHTTP1WorkBegin(std::int64_t expectedTotal) {
-    ui.ProgressBar1->setMaximum(static_cast<int>(std::min<std::int64_t>(expectedTotal, INT32_MAX)));
-    ui.ProgressBar1->setMinimum(0);
-    ui.ProgressBar1->setValue(0);
+    ui_->ProgressBar1->setMaximum(static_cast<int>(std::min<std::int64_t>(expectedTotal, INT32_MAX)));
+    ui_->ProgressBar1->setMinimum(0);
+    ui_->ProgressBar1->setValue(0);
 }
 
 void TForm7::IdHTTP1Work(std::int64_t count) {
-    ui.ProgressBar1->setValue(static_cast<int>(std::min<std::int64_t>(count, INT32_MAX)));
+    ui_->ProgressBar1->setValue(static_cast<int>(std::min<std::int64_t>(count, INT32_MAX)));
 }

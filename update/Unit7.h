@@ -2,22 +2,28 @@
 
 #include "core/Windows.h"
 #include "platform/Form.h"
+
 #include "platform/HttpClient.h"
-#include "update/ui_Unit7.h"
+#include <memory>
+
+namespace Ui {
+class TForm7;
+}
 
 // The update window: the same version comparison as the automatic check, on demand, with a progress bar.
 class TForm7 final : public Form {
     Q_OBJECT
 public:
     TForm7(Services& services, Windows& windows);
+    ~TForm7() override;
 
-    Ui::TForm7 ui;
     HttpClient& IdHTTP1() { return *IdHTTP1_; }
 
 protected:
     void FormShow() override;
 
 private:
+    std::unique_ptr<Ui::TForm7> ui_;
     void Button1Click();
     void IdHTTP1WorkBegin(std::int64_t expectedTotal);
     void IdHTTP1Work(std::int64_t count);

@@ -68,33 +68,28 @@ public:
     }
 };
 
-Dialogs* current = nullptr;
-
 } // namespace
 
 void Handle(QWebEngineProfile& profile, Dialogs& dialogs) {
-    const bool first = current == nullptr;
-    current = &dialogs;
-    if (!first) {
-        return;
-    }
-    QObject::connect(
-        &profile, &QWebEngineProfile::downloadRequested, &profile, [](QWebEngineDownloadRequest* download) {
-            QWidget* view = download->page() ? QWebEngineView::forPage(download->page()) : nullptr;
-            QWidget* owner = view ? view->window() : nullptr;
-            const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-            const QString path = current->AskSaveFileName(
-                owner, QDir(folder).filePath(download->suggestedFileName()), QString());
-            if (path.isEmpty()) {
-                download->cancel();
-                return;
-            }
-            const QFileInfo target(path);
-            download->setDownloadDirectory(target.absolutePath());
-            download->setDownloadFileName(target.fileName());
-            download->accept();
-            (new ProgressWindow(*download, *current, owner))->show();
-        });
+    QObject::connect(&profile, &QWebEngineProfile::downloadRequested, &profile,
+                     [&dialogs](QWebEngineDownloadRequest* download) {
+                         QWidget* view =
+                             download->page() ? QWebEngineView::forPage(download->page()) : nullptr;
+                         QWidget* owner = view ? view->window() : nullptr;
+                         const QString folder =
+                             QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+                         const QString path = dialogs.AskSaveFileName(
+                             owner, QDir(folder).filePath(download->suggestedFileName()), QString());
+                         if (path.isEmpty()) {
+                             download->cancel();
+                             return;
+                         }
+                         const QFileInfo target(path);
+                         download->setDownloadDirectory(target.absolutePath());
+                         download->setDownloadFileName(target.fileName());
+                         download->accept();
+                         (new ProgressWindow(*download, dialogs, owner))->show();
+                     });
 }
 
 } // namespace downloads

@@ -2,9 +2,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/LoadFailure.h"
-#include "platform/webengine/PopupWindow.h"
+#include "platform/webengine/EngineContext.h"
 #include "platform/webengine/Printing.h"
-#include "platform/webengine/WebEngineBackend.h"
 
 #include "platform/Navigation.h"
 #include "platform/webengine/Cancelled.h"
@@ -90,8 +89,8 @@ private:
     EnginePage& page_;
 };
 
-EnginePage::EnginePage(Dialogs& dialogs, Decide decide, QObject* parent)
-    : QWebEnginePage(&WebEngineBackend::SharedProfile(), parent), dialogs_(dialogs),
+EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
+    : QWebEnginePage(&engine.Profile(), parent), engine_(engine), dialogs_(engine.dialogs()),
       decide_(std::move(decide)) {
     setUrlRequestInterceptor(new RequestGate(*this));
     // Failures get the program's own page instead of the engine's English one.
@@ -287,7 +286,7 @@ void EnginePage::CheckDocumentAgain(int check, int triesLeft) {
 }
 
 QWebEnginePage* EnginePage::createWindow(WebWindowType) {
-    return PopupWindow::Open(dialogs_).Page();
+    return &engine_.OpenWindow();
 }
 
 void EnginePage::javaScriptAlert(const QUrl&, const QString& message) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 class Dialogs;
+class EngineContext;
 class QAuthenticator;
 class QWebEngineLoadingInfo;
 class QTimer;
@@ -21,7 +22,7 @@ public:
     // Whether a navigation the page started may go ahead.
     using Decide = std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)>;
 
-    EnginePage(Dialogs& dialogs, Decide decide, QObject* parent);
+    EnginePage(EngineContext& engine, Decide decide, QObject* parent);
 
     ~EnginePage() override;
 
@@ -62,6 +63,7 @@ private:
     static constexpr int kDocumentCheckMs = 100;
     static constexpr int kDocumentChecks = 1200;
 
+    EngineContext& engine_;
     Dialogs& dialogs_;
     Decide decide_;
     bool decidedLoadPending_ = false;

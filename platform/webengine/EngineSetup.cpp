@@ -1,23 +1,12 @@
 #include "platform/webengine/EngineSetup.h"
 
-#include "platform/Errors.h"
 #include "platform/webengine/Cancelled.h"
-#include "platform/webengine/Downloads.h"
 #include "platform/webengine/WebEngineBackend.h"
 
-#include <QApplication>
 #include <QByteArray>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QThread>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWidget>
 #include <QtGlobal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,49 +51,7 @@ void PrepareBrowserEngine() {
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
 
-void UseBrowserEngine(Dialogs& dialogs) {
+void UseBrowserEngine(EngineContext& engine) {
     WebBrowser::SetBackendFactory(
-        [&dialogs](WebBrowser& pane) { return std::make_unique<WebEngineBackend>(pane, dialogs); });
-    downloads::Handle(WebEngineBackend::SharedProfile(), dialogs);
-}
-
-namespace {
-
-// Whether the process still has a file open under `folder`.
-bool HoldsFilesUnder(const QString& folder) {
-    const QFileInfoList fds = QDir(QStringLiteral("/proc/self/fd"))
-                                  .entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& fd : fds) {
-        if (fd.symLinkTarget().startsWith(folder)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-void CloseBrowserEngine() {
-    MarkProcessEnding();
-    QWebEngineProfile& profile = WebEngineBackend::SharedProfile();
-    const QString storage = profile.persistentStoragePath() + QLatin1Char('/');
-    // Pages first: the engine keeps a profile alive while a page uses it.
-    QList<QPointer<QWebEnginePage>> pages;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        for (QWebEnginePage* page : window->findChildren<QWebEnginePage*>()) {
-            pages.append(page);
-        }
-    }
-    for (const auto& page : pages) {
-        delete page.data();
-    }
-    delete &profile;
-    // The engine closes its stores on threads of its own; their files closing is the sign the data is on
-    // disk. A few milliseconds as a rule; never more than two seconds.
-    QElapsedTimer waited;
-    waited.start();
-    while (HoldsFilesUnder(storage) && waited.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
+        [&engine](WebBrowser& pane) { return std::make_unique<WebEngineBackend>(pane, engine); });
 }

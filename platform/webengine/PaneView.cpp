@@ -1,8 +1,8 @@
 #include "platform/webengine/PaneView.h"
 
 #include "platform/Dialogs.h"
+#include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EnginePage.h"
-#include "platform/webengine/PopupWindow.h"
 #include "platform/webengine/Printing.h"
 
 #include <QContextMenuEvent>
@@ -18,8 +18,8 @@ constexpr double kZoomMin = 0.3;
 constexpr double kZoomMax = 3.0;
 } // namespace
 
-PaneView::PaneView(Dialogs& dialogs, bool browserControls, QWidget* parent)
-    : QWebEngineView(parent), dialogs_(dialogs), browserControls_(browserControls) {
+PaneView::PaneView(EngineContext& engine, bool browserControls, QWidget* parent)
+    : QWebEngineView(parent), engine_(engine), browserControls_(browserControls) {
     if (browserControls_) {
         AddShortcuts();
     }
@@ -61,11 +61,11 @@ void PaneView::ZoomReset() {
     setZoomFactor(1.0);
 }
 void PaneView::PrintPage() {
-    printing::Print(*this, dialogs_);
+    printing::Print(*this, engine_.dialogs());
 }
 
 void PaneView::OpenInNewWindow(const QUrl& url) {
-    PopupWindow::Open(dialogs_).Page()->load(url);
+    engine_.OpenWindow().load(url);
 }
 
 void PaneView::ShowFindBar() {

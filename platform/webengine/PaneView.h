@@ -2,7 +2,7 @@
 
 #include <QWebEngineView>
 
-class Dialogs;
+class EngineContext;
 class QLineEdit;
 class QMenu;
 
@@ -12,7 +12,7 @@ class QMenu;
 class PaneView final : public QWebEngineView {
     Q_OBJECT
 public:
-    PaneView(Dialogs& dialogs, bool browserControls, QWidget* parent);
+    PaneView(EngineContext& engine, bool browserControls, QWidget* parent);
 
     void ZoomIn();
     void ZoomOut();
@@ -31,7 +31,7 @@ private:
     void AddShortcuts();
     void PlaceFindBar();
 
-    Dialogs& dialogs_;
+    EngineContext& engine_;
     bool browserControls_;
     QLineEdit* findBar_ = nullptr;
 };

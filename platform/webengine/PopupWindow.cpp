@@ -6,16 +6,10 @@
 
 #include <QVBoxLayout>
 
-PopupWindow& PopupWindow::Open(Dialogs& dialogs) {
-    auto* window = new PopupWindow(dialogs);
-    window->show();
-    return *window;
-}
-
-PopupWindow::PopupWindow(Dialogs& dialogs)
-    : QWidget(nullptr, Qt::Window), view_(new PaneView(dialogs, true, this)),
+PopupWindow::PopupWindow(EngineContext& engine)
+    : QWidget(nullptr, Qt::Window), view_(new PaneView(engine, true, this)),
       page_(new EnginePage(
-          dialogs, [](const QUrl&, QWebEnginePage::NavigationType, bool) { return true; }, view_)) {
+          engine, [](const QUrl&, QWebEnginePage::NavigationType, bool) { return true; }, view_)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ApplicationTitle());
     resize(900, 640);

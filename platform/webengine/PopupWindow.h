@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class Dialogs;
+class EngineContext;
 class EnginePage;
 class PaneView;
 
@@ -12,14 +12,13 @@ class PaneView;
 class PopupWindow final : public QWidget {
     Q_OBJECT
 public:
-    static PopupWindow& Open(Dialogs& dialogs);
+    // Made and shown by the engine context, the one place that opens such windows.
+    explicit PopupWindow(EngineContext& engine);
 
     EnginePage* Page() const { return page_; }
     PaneView* View() const { return view_; }
 
 private:
-    explicit PopupWindow(Dialogs& dialogs);
-
     PaneView* view_;
     EnginePage* page_;
 };

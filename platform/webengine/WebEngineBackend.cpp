@@ -1,28 +1,14 @@
 #include "platform/webengine/WebEngineBackend.h"
 
-#include "platform/webengine/Cancelled.h"
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/PaneView.h"
 
-#include <QCoreApplication>
-#include <QWebEngineProfile>
 #include <QWebEngineScript>
 
-QWebEngineProfile& WebEngineBackend::SharedProfile() {
-    static QWebEngineProfile* profile = [] {
-        auto* p = new QWebEngineProfile(QStringLiteral("zarnik"), QCoreApplication::instance());
-        p->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-        p->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-        HandleCancelledScheme(*p);
-        return p;
-    }();
-    return *profile;
-}
-
-WebEngineBackend::WebEngineBackend(WebBrowser& pane, Dialogs& dialogs)
-    : pane_(pane), view_(new PaneView(dialogs, pane.BrowserControls(), &pane)),
+WebEngineBackend::WebEngineBackend(WebBrowser& pane, EngineContext& engine)
+    : pane_(pane), view_(new PaneView(engine, pane.BrowserControls(), &pane)),
       page_(new EnginePage(
-          dialogs,
+          engine,
           // The pane decides about every navigation its page starts.
           [&pane](const QUrl& url, QWebEnginePage::NavigationType, bool) {
               return pane.EngineNavigationRequest(url);

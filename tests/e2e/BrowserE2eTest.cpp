@@ -2,6 +2,7 @@
 #include "platform/webengine/PaneView.h"
 #include "platform/webengine/PopupWindow.h"
 #include "tests/e2e/E2e.h"
+#include "tests/support/Widgets.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,14 +23,15 @@ protected:
         Main().Show();
         ASSERT_TRUE(WaitFor([&] { return content.urls.size() == 1; }));
         ASSERT_TRUE(WaitFor([&] { return top.urls.size() == 1; }));
-        RunJs(*Main().ui.WebBrowser2, QStringLiteral("document.getElementById('tools').click()"));
+        RunJs(*Child<WebBrowser>(Main(), "WebBrowser2"),
+              QStringLiteral("document.getElementById('tools').click()"));
         ASSERT_TRUE(WaitFor([&] { return content.urls.size() == 2; }));
         app->log.entries.clear();
     }
     void Click(const char* id) {
         RunJs(Pane(), QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
     }
-    WebBrowser& Pane() { return *Main().ui.WebBrowser7; }
+    WebBrowser& Pane() { return *Child<WebBrowser>(Main(), "WebBrowser7"); }
     PaneView& View() { return *static_cast<PaneView*>(Pane().Backend().View()); }
     static QList<PopupWindow*> Popups() {
         QList<PopupWindow*> found;
@@ -43,8 +45,8 @@ protected:
     QString Title(WebBrowser& pane) { return RunJs(pane, QStringLiteral("document.title")).toString(); }
     bool Logged(const QString& entry) { return app->log.entries.contains(entry); }
 
-    Completions content{*Main().ui.WebBrowser7};
-    Completions top{*Main().ui.WebBrowser2};
+    Completions content{*Child<WebBrowser>(Main(), "WebBrowser7")};
+    Completions top{*Child<WebBrowser>(Main(), "WebBrowser2")};
     QTemporaryDir files;
 };
 
@@ -188,7 +190,7 @@ TEST_F(Browser, ContentPaneHasABrowsersKeysAndMenu) {
                                       QStringLiteral("查找…"), QStringLiteral("打印…")}));
     EXPECT_TRUE(items(QUrl(QStringLiteral("http://h/x"))).contains(QStringLiteral("在新窗口中打开链接")));
     // The menu panes offer copying only.
-    auto& header = *static_cast<PaneView*>(Main().ui.WebBrowser2->Backend().View());
+    auto& header = *static_cast<PaneView*>(Child<WebBrowser>(Main(), "WebBrowser2")->Backend().View());
     QMenu headerMenu;
     header.FillContextMenu(headerMenu, QUrl(QStringLiteral("http://h/x")));
     ASSERT_EQ(headerMenu.actions().size(), 1);

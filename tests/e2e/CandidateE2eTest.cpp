@@ -1,4 +1,5 @@
 #include "tests/e2e/E2e.h"
+#include "tests/support/Widgets.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ protected:
     void LogIn(Completions& left, Completions& login) {
         Main().Show();
         ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 1; }));
-        Main().ui.Button2->click();
+        Child<QPushButton>(Main(), "Button2")->click();
         ASSERT_TRUE(WaitFor([&] { return login.urls.size() == 1; }));
-        RunJs(*app->form1->ui.WebBrowser1,
+        RunJs(*Child<WebBrowser>(app->form1, "WebBrowser1"),
               QStringLiteral(
                   "document.getElementById('password').value='demo'; document.getElementById('go').click()"));
         ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 2; }));
@@ -24,18 +25,19 @@ protected:
 
 TEST_F(Candidate, WithoutAnExamTheExamWindowOpensAndChoosingOneReportsIt) {
     app->WriteConfig(QStringLiteral("[OLEDB5]\r\nkaoshi=\r\nksbh=\r\nHZSID=\r\npro=1.0.0\r\n"));
-    Completions exams(*app->xzks->ui.WebBrowser1);
+    Completions exams(*Child<WebBrowser>(app->xzks, "WebBrowser1"));
     Main().Show();
     EXPECT_TRUE(app->xzks->isVisible());
     ASSERT_TRUE(WaitFor([&] { return !exams.urls.isEmpty(); }));
     EXPECT_EQ(Main().windowTitle(), QString());
 
     QString labelWhileBoxOpen;
-    app->dialogs.whileOpen = [&] { labelWhileBoxOpen = app->xzks->ui.Label2->text(); };
-    RunJs(*app->xzks->ui.WebBrowser1, QStringLiteral("document.getElementById('exam12').click()"));
+    app->dialogs.whileOpen = [&] { labelWhileBoxOpen = Child<QLabel>(app->xzks, "Label2")->text(); };
+    RunJs(*Child<WebBrowser>(app->xzks, "WebBrowser1"),
+          QStringLiteral("document.getElementById('exam12').click()"));
     ASSERT_TRUE(WaitFor([&] { return app->log.entries.contains(QStringLiteral("message 12")); }));
     EXPECT_EQ(labelWhileBoxOpen, QStringLiteral("Label2"));
-    EXPECT_EQ(app->xzks->ui.Label2->text(), QStringLiteral("民法"));
+    EXPECT_EQ(Child<QLabel>(app->xzks, "Label2")->text(), QStringLiteral("民法"));
     QThread::msleep(300);
     QCoreApplication::processEvents();
     EXPECT_EQ(server.Count(QStringLiteral("go.asp")), 0);
@@ -43,7 +45,8 @@ TEST_F(Candidate, WithoutAnExamTheExamWindowOpensAndChoosingOneReportsIt) {
 }
 
 TEST_F(Candidate, ALoginReloadsTheMainPanesAndTheLoginWindowKeepsItsPage) {
-    Completions left(*Main().ui.WebBrowser1), login(*app->form1->ui.WebBrowser1);
+    Completions left(*Child<WebBrowser>(Main(), "WebBrowser1")),
+        login(*Child<WebBrowser>(app->form1, "WebBrowser1"));
     LogIn(left, login);
     EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_left.asp")), 2);
     EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_MyUser.asp")), 2);
@@ -52,10 +55,11 @@ TEST_F(Candidate, ALoginReloadsTheMainPanesAndTheLoginWindowKeepsItsPage) {
     EXPECT_TRUE(login.urls.last().endsWith(QStringLiteral("/tiku/soft_Login.asp")));
 
     // The login reached the main window's panes through the shared profile.
-    Completions content(*Main().ui.WebBrowser7);
+    Completions content(*Child<WebBrowser>(Main(), "WebBrowser7"));
     ASSERT_TRUE(WaitFor([&] {
-        return RunJs(*Main().ui.WebBrowser7, QStringLiteral("document.getElementById('login') && "
-                                                            "document.getElementById('login').textContent"))
+        return RunJs(*Child<WebBrowser>(Main(), "WebBrowser7"),
+                     QStringLiteral("document.getElementById('login') && "
+                                    "document.getElementById('login').textContent"))
                    .toString() == QStringLiteral("已登录：考生");
     }));
 }
@@ -66,7 +70,8 @@ protected:
 };
 
 TEST_F(LoginMarkerAtOnce, AMarkerSentByReplaceWhileLoadingNeverReachesTheServer) {
-    Completions left(*Main().ui.WebBrowser1), login(*app->form1->ui.WebBrowser1);
+    Completions left(*Child<WebBrowser>(Main(), "WebBrowser1")),
+        login(*Child<WebBrowser>(app->form1, "WebBrowser1"));
     LogIn(left, login);
     ASSERT_TRUE(WaitFor([&] { return server.Count(QStringLiteral("GET /tiku/soft_up.asp")) == 2; }));
     QThread::msleep(300);

@@ -3,6 +3,7 @@
 #include "platform/WebBrowser.h"
 #include "platform/webengine/EngineSetup.h"
 #include "tests/e2e/DemoServer.h"
+#include "tests/e2e/EngineForTests.h"
 #include "tests/support/TestApp.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,8 @@ protected:
         qputenv("ZARNIK_TIKU_HOST", server.Host().toUtf8());
         qputenv("ZARNIK_VERSION_HOST", server.Host().toUtf8());
         app = std::make_unique<TestApp>(TestApp::Engine::Real);
-        UseBrowserEngine(app->dialogs); // panes are created on their first load, after this
+        PageDialogs().test = &app->dialogs;
+        UseBrowserEngine(Engine()); // panes are created on their first load, after this
         app->WriteConfig(QStringLiteral("[OLEDB5]\r\nkaoshi=民法\r\nksbh=7\r\nHZSID=3\r\npro=1.0.0\r\n"));
     }
     TForm10& Main() { return *app->form10; }

@@ -1,4 +1,5 @@
 #include "tests/e2e/E2e.h"
+#include "tests/support/Widgets.h"
 
 namespace {
 
@@ -7,7 +8,8 @@ using namespace e2e;
 class Shell : public ProgramTest {};
 
 TEST_F(Shell, FirstShowingRequestsTheThreePagesWithTheQueryInGbk) {
-    Completions left(*Main().ui.WebBrowser1), content(*Main().ui.WebBrowser7), top(*Main().ui.WebBrowser2);
+    Completions left(*Child<WebBrowser>(Main(), "WebBrowser1")),
+        content(*Child<WebBrowser>(Main(), "WebBrowser7")), top(*Child<WebBrowser>(Main(), "WebBrowser2"));
     Main().Show();
     ASSERT_TRUE(
         WaitFor([&] { return !left.urls.isEmpty() && !content.urls.isEmpty() && !top.urls.isEmpty(); }));
@@ -17,20 +19,23 @@ TEST_F(Shell, FirstShowingRequestsTheThreePagesWithTheQueryInGbk) {
     EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_up.asp") + query), 1);
     EXPECT_EQ(server.Count(QStringLiteral("GET /sikao/down/pro/zarnik.asp")), 1);
     EXPECT_EQ(Main().windowTitle(), QStringLiteral("民法"));
-    EXPECT_EQ(RunJs(*Main().ui.WebBrowser7, QStringLiteral("document.getElementById('title').textContent"))
+    EXPECT_EQ(RunJs(*Child<WebBrowser>(Main(), "WebBrowser7"),
+                    QStringLiteral("document.getElementById('title').textContent"))
                   .toString(),
               QStringLiteral("欢迎使用 民法 训练题库"));
     EXPECT_TRUE(app->log.entries.isEmpty()) << app->log.entries.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Shell, MenuPanesOpenTheirLinksInTheContentPaneAndShowNoScrollBars) {
-    Completions left(*Main().ui.WebBrowser1), content(*Main().ui.WebBrowser7), top(*Main().ui.WebBrowser2);
+    Completions left(*Child<WebBrowser>(Main(), "WebBrowser1")),
+        content(*Child<WebBrowser>(Main(), "WebBrowser7")), top(*Child<WebBrowser>(Main(), "WebBrowser2"));
     Main().Show();
     ASSERT_TRUE(
         WaitFor([&] { return !left.urls.isEmpty() && !content.urls.isEmpty() && !top.urls.isEmpty(); }));
 
     // The category page is taller than its pane, yet shows no scroll bar; so does the header.
-    for (WebBrowser* pane : {Main().ui.WebBrowser1, Main().ui.WebBrowser2}) {
+    for (WebBrowser* pane :
+         {Child<WebBrowser>(Main(), "WebBrowser1"), Child<WebBrowser>(Main(), "WebBrowser2")}) {
         ASSERT_TRUE(WaitFor([&] {
             return RunJs(*pane, QStringLiteral("getComputedStyle(document.documentElement).overflow"))
                        .toString() == QStringLiteral("hidden");
@@ -41,18 +46,22 @@ TEST_F(Shell, MenuPanesOpenTheirLinksInTheContentPaneAndShowNoScrollBars) {
                   0);
     }
 
-    RunJs(*Main().ui.WebBrowser1, QStringLiteral("document.getElementById('km3').click()"));
+    RunJs(*Child<WebBrowser>(Main(), "WebBrowser1"),
+          QStringLiteral("document.getElementById('km3').click()"));
     ASSERT_TRUE(WaitFor([&] { return content.urls.size() == 2; }));
     EXPECT_TRUE(content.urls.last().endsWith(QStringLiteral("/tiku/soft_list.asp?km=3")));
-    EXPECT_EQ(RunJs(*Main().ui.WebBrowser7, QStringLiteral("document.getElementById('subject').textContent"))
+    EXPECT_EQ(RunJs(*Child<WebBrowser>(Main(), "WebBrowser7"),
+                    QStringLiteral("document.getElementById('subject').textContent"))
                   .toString(),
               QStringLiteral("刑事诉讼法"));
 
-    RunJs(*Main().ui.WebBrowser2, QStringLiteral("document.getElementById('daily').click()"));
+    RunJs(*Child<WebBrowser>(Main(), "WebBrowser2"),
+          QStringLiteral("document.getElementById('daily').click()"));
     ASSERT_TRUE(WaitFor([&] { return content.urls.size() == 3; }));
     EXPECT_TRUE(content.urls.last().endsWith(QStringLiteral("/tiku/soft_question.asp?id=1")));
 
-    RunJs(*Main().ui.WebBrowser7, QStringLiteral("document.getElementById('next').click()"));
+    RunJs(*Child<WebBrowser>(Main(), "WebBrowser7"),
+          QStringLiteral("document.getElementById('next').click()"));
     ASSERT_TRUE(WaitFor([&] { return content.urls.size() == 4; }));
     EXPECT_TRUE(content.urls.last().endsWith(QStringLiteral("/tiku/soft_question.asp?id=2")));
 
@@ -77,7 +86,7 @@ protected:
         })) << content.urls.join(QLatin1Char(' ')).toStdString();
     }
     QString LeftLocation() {
-        return RunJs(*Main().ui.WebBrowser1, QStringLiteral("location.href")).toString();
+        return RunJs(*Child<WebBrowser>(Main(), "WebBrowser1"), QStringLiteral("location.href")).toString();
     }
 };
 
@@ -95,7 +104,8 @@ protected:
 };
 
 TEST_F(CategoryMovingByScript, AReplaceWhileLoadingOpensInTheContentPaneAndTheCategoryStays) {
-    Completions left(*Main().ui.WebBrowser1), content(*Main().ui.WebBrowser7);
+    Completions left(*Child<WebBrowser>(Main(), "WebBrowser1")),
+        content(*Child<WebBrowser>(Main(), "WebBrowser7"));
     ShowAndWaitForContent(content, "/tiku/soft_list.asp?km=4");
     ASSERT_TRUE(WaitFor([&] { return !left.urls.isEmpty(); }));
     EXPECT_TRUE(LeftLocation().contains(QStringLiteral("/tiku/soft_left.asp?")));
@@ -104,7 +114,8 @@ TEST_F(CategoryMovingByScript, AReplaceWhileLoadingOpensInTheContentPaneAndTheCa
 }
 
 TEST_F(CategoryMovingByRefresh, AMetaRefreshOpensInTheContentPaneAndTheCategoryStays) {
-    Completions left(*Main().ui.WebBrowser1), content(*Main().ui.WebBrowser7);
+    Completions left(*Child<WebBrowser>(Main(), "WebBrowser1")),
+        content(*Child<WebBrowser>(Main(), "WebBrowser7"));
     ShowAndWaitForContent(content, "/tiku/soft_list.asp?km=5");
     QThread::msleep(300);
     QCoreApplication::processEvents();
@@ -114,7 +125,8 @@ TEST_F(CategoryMovingByRefresh, AMetaRefreshOpensInTheContentPaneAndTheCategoryS
 }
 
 TEST_F(CategoryWithByteLinks, RoutedAddressesReachTheServerWithThePagesOwnBytes) {
-    Completions left(*Main().ui.WebBrowser1), content(*Main().ui.WebBrowser7);
+    Completions left(*Child<WebBrowser>(Main(), "WebBrowser1")),
+        content(*Child<WebBrowser>(Main(), "WebBrowser7"));
     ShowAndWaitForContent(content, "/tiku/soft_MyUser.asp?kaoshi=民法&ksbh=7&HZSID=3");
     ASSERT_TRUE(WaitFor([&] { return !left.urls.isEmpty(); }));
     struct Case {
@@ -132,7 +144,7 @@ TEST_F(CategoryWithByteLinks, RoutedAddressesReachTheServerWithThePagesOwnBytes)
     };
     for (const Case& c : cases) {
         const auto before = content.urls.size();
-        RunJs(*Main().ui.WebBrowser1,
+        RunJs(*Child<WebBrowser>(Main(), "WebBrowser1"),
               QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(c.id)));
         ASSERT_TRUE(WaitFor([&] { return content.urls.size() > before; })) << c.id;
         EXPECT_EQ(server.Count(QLatin1String(c.requestLine)), 1) << c.id;
@@ -149,7 +161,8 @@ protected:
 };
 
 TEST_F(SlowVersionServer, ThePanesLoadWhileTheShowingTimeCheckWaits) {
-    Completions left(*Main().ui.WebBrowser1), content(*Main().ui.WebBrowser7), top(*Main().ui.WebBrowser2);
+    Completions left(*Child<WebBrowser>(Main(), "WebBrowser1")),
+        content(*Child<WebBrowser>(Main(), "WebBrowser7")), top(*Child<WebBrowser>(Main(), "WebBrowser2"));
     QElapsedTimer showing;
     showing.start();
     Main().Show(); // the check inside waits for the delayed answer

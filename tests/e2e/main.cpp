@@ -1,9 +1,23 @@
 #include "platform/Translations.h"
+#include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EngineSetup.h"
+#include "tests/e2e/EngineForTests.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+e2e::DialogsOfTheTest* pageDialogs = nullptr;
+EngineContext* engine = nullptr;
+} // namespace
+
+e2e::DialogsOfTheTest& e2e::PageDialogs() {
+    return *pageDialogs;
+}
+EngineContext& e2e::Engine() {
+    return *engine;
+}
 
 int main(int argc, char* argv[]) {
     // The engine keeps its profile under the user's data folder: the tests get folders of their own, so they
@@ -15,6 +29,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     UseChineseForQtTexts(app);
+    e2e::DialogsOfTheTest dialogs;
+    EngineContext context(dialogs);
+    pageDialogs = &dialogs;
+    engine = &context;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

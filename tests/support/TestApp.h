@@ -26,6 +26,8 @@ public:
     // The HTTP clients in creation order: main window, login window, update window, practice window.
     FakeHttpClient& MainHttp() { return *http[0]; }
     FakeHttpClient& UpdateHttp() { return *http[1]; }
+    // The switches the windows share.
+    SharedState& Shared() { return set->shared; }
 
     QTemporaryDir dir;
     EventLog log;

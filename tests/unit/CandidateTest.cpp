@@ -1,4 +1,5 @@
 #include "tests/support/TestApp.h"
+#include "tests/support/Widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ class LoginMarkers : public CandidateWindows, public ::testing::WithParamInterfa
 TEST_P(LoginMarkers, OnlyTheExactMarkerReloadsTheMainWindow) {
     app.form1->Show();
     app.log.entries.clear();
-    const bool loaded = FakeOf(*app.form1->ui.WebBrowser1).Click(QString::fromUtf8(GetParam().address));
+    const bool loaded =
+        FakeOf(*Child<WebBrowser>(app.form1, "WebBrowser1")).Click(QString::fromUtf8(GetParam().address));
     EXPECT_EQ(loaded, !GetParam().loginAccepted);
     const auto reloads = app.log.entries.filter(QStringLiteral("TForm10.")).size();
     EXPECT_EQ(reloads, GetParam().loginAccepted ? 3 : 0);
@@ -43,28 +45,28 @@ INSTANTIATE_TEST_SUITE_P(Table, LoginMarkers,
 
 TEST_F(CandidateWindows, LoginPageIsLoadedOnEveryShowingWithTheCategoryRoutingOff) {
     bool redirectDuringLoad = true;
-    QObject::connect(app.form1->ui.WebBrowser1, &WebBrowser::BeforeNavigate2, app.form1,
-                     [&] { redirectDuringLoad = app.form10->LeftPaneRedirect; });
-    app.form10->LeftPaneRedirect = false; // a showing that stopped early
+    QObject::connect(Child<WebBrowser>(app.form1, "WebBrowser1"), &WebBrowser::BeforeNavigate2, app.form1,
+                     [&] { redirectDuringLoad = app.Shared().LeftPaneRedirect; });
+    app.Shared().LeftPaneRedirect = false; // a showing that stopped early
     app.form1->Show();
     EXPECT_FALSE(redirectDuringLoad);
-    EXPECT_TRUE(app.form10->LeftPaneRedirect);
+    EXPECT_TRUE(app.Shared().LeftPaneRedirect);
     app.form1->Close();
     app.form1->Show();
-    EXPECT_EQ(FakeOf(*app.form1->ui.WebBrowser1).loads.size(), 2u);
-    EXPECT_EQ(FakeOf(*app.form1->ui.WebBrowser1).loads.back().toString(),
+    EXPECT_EQ(FakeOf(*Child<WebBrowser>(app.form1, "WebBrowser1")).loads.size(), 2u);
+    EXPECT_EQ(FakeOf(*Child<WebBrowser>(app.form1, "WebBrowser1")).loads.back().toString(),
               QStringLiteral("http://tiku.test/tiku/soft_Login.asp"));
 }
 
 TEST_F(CandidateWindows, ChoosingAnExamShowsTheNumberThenTheNameAndKeepsThePage) {
     app.xzks->Show();
     QString labelWhileBoxOpen;
-    app.dialogs.whileOpen = [&] { labelWhileBoxOpen = app.xzks->ui.Label2->text(); };
-    auto& pane = FakeOf(*app.xzks->ui.WebBrowser1);
+    app.dialogs.whileOpen = [&] { labelWhileBoxOpen = Child<QLabel>(app.xzks, "Label2")->text(); };
+    auto& pane = FakeOf(*Child<WebBrowser>(app.xzks, "WebBrowser1"));
     EXPECT_FALSE(pane.Click(QStringLiteral("http://tiku.test/tiku/go.asp?ksbh=12&kaoshi=民法&end")));
     EXPECT_EQ(app.log.entries.last(), QStringLiteral("message 12"));
     EXPECT_EQ(labelWhileBoxOpen, QStringLiteral("Label2"));
-    EXPECT_EQ(app.xzks->ui.Label2->text(), QStringLiteral("民法"));
+    EXPECT_EQ(Child<QLabel>(app.xzks, "Label2")->text(), QStringLiteral("民法"));
     EXPECT_EQ(pane.loads.size(), 1u);
 
     // "ksbh" without "ksbh=": the start marker is absent, so the text runs from position 5 to the end marker.
@@ -75,26 +77,27 @@ TEST_F(CandidateWindows, ChoosingAnExamShowsTheNumberThenTheNameAndKeepsThePage)
     // Nothing is stored; showing again reloads the page and the label keeps its name.
     app.xzks->Close();
     app.xzks->Show();
-    EXPECT_EQ(app.xzks->ui.Label2->text(), QStringLiteral("x"));
+    EXPECT_EQ(Child<QLabel>(app.xzks, "Label2")->text(), QStringLiteral("x"));
     EXPECT_EQ(app.dbm->ReadConfig("kaoshi"), ansi::FromWide(QStringLiteral("民法")));
     EXPECT_EQ(pane.loads.back().toString(), QStringLiteral("http://tiku.test/tiku/soft_scrj.asp"));
 }
 
 TEST_F(CandidateWindows, ExamWindowTextIsInItsOwnFont) {
     app.xzks->Show();
-    const auto& ui = app.xzks->ui;
-    for (QWidget* w : {static_cast<QWidget*>(ui.Label2), static_cast<QWidget*>(ui.Button1)}) {
+    const auto* ui = app.xzks;
+    for (QWidget* w : {static_cast<QWidget*>(Child<QLabel>(ui, "Label2")),
+                       static_cast<QWidget*>(Child<QPushButton>(ui, "Button1"))}) {
         w->ensurePolished();
     }
-    EXPECT_EQ(ui.Label2->font().family(), QStringLiteral("宋体"));
-    EXPECT_EQ(ui.Label2->font().pixelSize(), 16);
-    EXPECT_EQ(ui.Button1->font().pixelSize(), 13); // the button's own font
+    EXPECT_EQ(Child<QLabel>(ui, "Label2")->font().family(), QStringLiteral("宋体"));
+    EXPECT_EQ(Child<QLabel>(ui, "Label2")->font().pixelSize(), 16);
+    EXPECT_EQ(Child<QPushButton>(ui, "Button1")->font().pixelSize(), 13); // the button's own font
 }
 
 TEST_F(CandidateWindows, PracticeWindowLoadsItsLabelAndBlanksWhenHidden) {
     app.sjzt->Show();
     app.sjzt->Close();
-    auto& pane = FakeOf(*app.sjzt->ui.WebBrowser1);
+    auto& pane = FakeOf(*Child<WebBrowser>(app.sjzt, "WebBrowser1"));
     ASSERT_EQ(pane.loads.size(), 2u);
     EXPECT_EQ(pane.loads[0].toString(), QStringLiteral("Label1"));
     EXPECT_EQ(pane.loads[1].toString(), QStringLiteral("about:blank"));

@@ -75,6 +75,26 @@ TEST_F(FormSemantics, ShowHandlerRunsOnlyOnHiddenToShownAndBeforeTheWindowIsVisi
     EXPECT_EQ(form.shows, 2);
 }
 
+TEST_F(FormSemantics, QtsOwnShowAndHideGoThroughTheFormsHandlers) {
+    ProbeForm form(services);
+    form.show();
+    EXPECT_EQ(form.shows, 1);
+    EXPECT_TRUE(form.Visible());
+    EXPECT_TRUE(form.isVisible());
+    form.setVisible(true);
+    EXPECT_EQ(form.shows, 1);
+    form.hide();
+    EXPECT_EQ(form.hides, 1);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_FALSE(form.isVisible());
+    // A show handler that hides its window again leaves it hidden, whoever asked for the showing.
+    form.onShow = [&] { form.hide(); };
+    form.show();
+    EXPECT_EQ(form.shows, 2);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(FormSemantics, AFailingShowHandlerIsReportedAndTheWindowStillShows) {
     ProbeForm form(services);
     form.onShow = [] { throw std::runtime_error("boom"); };

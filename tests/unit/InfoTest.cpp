@@ -1,5 +1,6 @@
 #include "info/Maker.h"
 #include "tests/support/TestApp.h"
+#include "tests/support/Widgets.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -14,8 +15,9 @@ protected:
     QStringList AboutLines() {
         app.about->Close();
         app.about->Show();
-        const auto& ui = app.about->ui;
-        return {ui.Label4->text(), ui.Label5->text(), ui.Label7->text()};
+        const auto* ui = app.about;
+        return {Child<QLabel>(ui, "Label4")->text(), Child<QLabel>(ui, "Label5")->text(),
+                Child<QLabel>(ui, "Label7")->text()};
     }
     TestApp app;
 };
@@ -38,13 +40,13 @@ TEST_F(InfoWindows, ServiceLineAppearsForTheMakersHomePageAndStays) {
     app.WriteConfig(
         QStringLiteral("[OLEDB5]\r\nwz=http://www.zarnik.example\r\n")); // no final slash: not equal
     AboutLines();
-    EXPECT_FALSE(app.about->ui.Label8->isVisibleTo(app.about));
+    EXPECT_FALSE(Child<QLabel>(app.about, "Label8")->isVisibleTo(app.about));
     app.WriteConfig(QStringLiteral("[OLEDB5]\r\nwz=") + QLatin1String(maker::kHomePage));
     AboutLines();
-    EXPECT_TRUE(app.about->ui.Label8->isVisibleTo(app.about));
+    EXPECT_TRUE(Child<QLabel>(app.about, "Label8")->isVisibleTo(app.about));
     app.WriteConfig(QStringLiteral("[OLEDB5]\r\nwz=http://other.example/"));
     AboutLines();
-    EXPECT_TRUE(app.about->ui.Label8->isVisibleTo(app.about));
+    EXPECT_TRUE(Child<QLabel>(app.about, "Label8")->isVisibleTo(app.about));
 }
 
 TEST_F(InfoWindows, WebSiteLineOpensXxjsAndBehavesLikeALink) {
@@ -59,31 +61,31 @@ TEST_F(InfoWindows, WebSiteLineOpensXxjsAndBehavesLikeALink) {
 
     app.about->Label7MouseMove();
     app.about->Label7MouseMove();
-    EXPECT_TRUE(app.about->ui.Label7->styleSheet().contains(QStringLiteral("#FF0000")));
+    EXPECT_TRUE(Child<QLabel>(app.about, "Label7")->styleSheet().contains(QStringLiteral("#FF0000")));
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
     app.about->Label7MouseLeave();
-    EXPECT_TRUE(app.about->ui.Label7->styleSheet().contains(QStringLiteral("#000080")));
+    EXPECT_TRUE(Child<QLabel>(app.about, "Label7")->styleSheet().contains(QStringLiteral("#000080")));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(InfoWindows, PartnerWindowsCarryTheirTextsAndCloseWithTheButton) {
     EXPECT_EQ(app.dailishang->windowTitle(), QStringLiteral("代理商加盟"));
-    EXPECT_EQ(app.dailishang->ui.Label1->text(), QStringLiteral("诚招全国代理商加入分销网络"));
-    EXPECT_EQ(app.jiameng->ui.Label1->text(), QStringLiteral("诚招全国老师、专业人士合作"));
-    EXPECT_EQ(app.jiameng->ui.Label3->text(),
+    EXPECT_EQ(Child<QLabel>(app.dailishang, "Label1")->text(), QStringLiteral("诚招全国代理商加入分销网络"));
+    EXPECT_EQ(Child<QLabel>(app.jiameng, "Label1")->text(), QStringLiteral("诚招全国老师、专业人士合作"));
+    EXPECT_EQ(Child<QLabel>(app.jiameng, "Label3")->text(),
               QStringLiteral("种考试软件，欢迎老师加盟，我们为您提供专业平台。"));
     EXPECT_TRUE(app.jiameng->windowTitle().contains(maker::ProductName()));
     app.jiameng->Show();
-    EXPECT_FALSE(app.jiameng->ui.Label8->isVisible());
-    app.jiameng->ui.Button1->click();
+    EXPECT_FALSE(Child<QLabel>(app.jiameng, "Label8")->isVisible());
+    Child<QPushButton>(app.jiameng, "Button1")->click();
     EXPECT_FALSE(app.jiameng->Visible());
 }
 
 TEST_F(InfoWindows, WebSiteLineOpensOnlyOnAClickReleasedOverIt) {
     app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\nxxjs=http://opened.example/x\r\n"));
     AboutLines();
-    QLabel& line = *app.about->ui.Label7;
+    QLabel& line = *Child<QLabel>(app.about, "Label7");
     const auto click = [&](QPointF releaseAt) {
         const QPointF at(4, line.height() / 2.0);
         QMouseEvent press(QEvent::MouseButtonPress, at, line.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,

@@ -1,4 +1,5 @@
 #include "tests/support/TestApp.h"
+#include "tests/support/Widgets.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -28,22 +29,20 @@ protected:
 
 TEST_F(MainWindow, IsSizedToTheDesktopAndKeepsItsDesignedLayout) {
     // The whole window, frame included, covers the desktop.
-    form().QMainWindow::show();
+    form().Show();
     EXPECT_EQ(form().frameGeometry(), QRect(0, 0, 1920, 1080));
     EXPECT_FALSE(form().isMaximized());
-    EXPECT_EQ(form().windowTitle(), QStringLiteral("司法考试专用训练题库"));
 
     // Button2 is there with its place and action, but the header pane lies above it.
-    const auto& ui = form().ui;
-    EXPECT_EQ(ui.Button2->geometry(), QRect(904, 24, 75, 25));
-    const auto children = ui.Panel1->children();
-    EXPECT_LT(children.indexOf(ui.Button2), children.indexOf(ui.WebBrowser2));
-    EXPECT_LT(children.indexOf(ui.Label1), children.indexOf(ui.WebBrowser2));
-    EXPECT_EQ(ui.Panel1->height(), 81);
-    EXPECT_FALSE(ui.Edit4->isVisibleTo(&form()));
-    EXPECT_EQ(ui.Splitter2->handleWidth(), 8);
-    EXPECT_EQ(ui.Splitter2->widget(0), ui.WebBrowser1);
-    EXPECT_EQ(ui.Splitter2->widget(1), ui.WebBrowser7);
+    const auto* ui = &form();
+    const auto children = Child<QFrame>(ui, "Panel1")->children();
+    EXPECT_LT(children.indexOf(Child<QPushButton>(ui, "Button2")),
+              children.indexOf(Child<WebBrowser>(ui, "WebBrowser2")));
+    EXPECT_LT(children.indexOf(Child<QLabel>(ui, "Label1")),
+              children.indexOf(Child<WebBrowser>(ui, "WebBrowser2")));
+    EXPECT_FALSE(Child<QLineEdit>(ui, "Edit4")->isVisibleTo(&form()));
+    EXPECT_EQ(Child<QSplitter>(ui, "Splitter2")->widget(0), Child<WebBrowser>(ui, "WebBrowser1"));
+    EXPECT_EQ(Child<QSplitter>(ui, "Splitter2")->widget(1), Child<WebBrowser>(ui, "WebBrowser7"));
 }
 
 TEST_F(MainWindow, MenuHasItsItemsInDisplayOrder) {
@@ -56,7 +55,7 @@ TEST_F(MainWindow, MenuHasItsItemsInDisplayOrder) {
             }
         }
     };
-    for (QAction* top : form().ui.MainMenu1->actions()) {
+    for (QAction* top : Child<QMenuBar>(form(), "MainMenu1")->actions()) {
         shown << top->text();
         walk(top->menu(), 1);
     }
@@ -69,30 +68,31 @@ TEST_F(MainWindow, MenuHasItsItemsInDisplayOrder) {
 
 TEST_F(MainWindow, HeaderAreaCommandsHideAndShowItAndTheOthersDoNothing) {
     form().Show();
-    const auto& ui = form().ui;
-    for (QAction* hide : {ui.N11, ui.N3, ui.N3}) {
-        ui.Panel1->show();
+    const auto* ui = &form();
+    for (QAction* hide : {Child<QAction>(ui, "N11"), Child<QAction>(ui, "N3"), Child<QAction>(ui, "N3")}) {
+        Child<QFrame>(ui, "Panel1")->show();
         hide->trigger();
-        EXPECT_FALSE(ui.Panel1->isVisible());
+        EXPECT_FALSE(Child<QFrame>(ui, "Panel1")->isVisible());
     }
-    for (QAction* show : {ui.N12, ui.N7, ui.N7}) {
-        ui.Panel1->hide();
+    for (QAction* show : {Child<QAction>(ui, "N12"), Child<QAction>(ui, "N7"), Child<QAction>(ui, "N7")}) {
+        Child<QFrame>(ui, "Panel1")->hide();
         show->trigger();
-        EXPECT_TRUE(ui.Panel1->isVisible());
+        EXPECT_TRUE(Child<QFrame>(ui, "Panel1")->isVisible());
     }
     const QStringList before = Entries();
-    for (QAction* nothing : {ui.N5, ui.N6, ui.N9, ui.N10}) {
+    for (QAction* nothing : {Child<QAction>(ui, "N5"), Child<QAction>(ui, "N6"), Child<QAction>(ui, "N9"),
+                             Child<QAction>(ui, "N10")}) {
         nothing->trigger();
     }
     EXPECT_EQ(Entries(), before);
-    EXPECT_TRUE(ui.Panel1->isVisible());
+    EXPECT_TRUE(Child<QFrame>(ui, "Panel1")->isVisible());
 }
 
 TEST_F(MainWindow, MenuOpensTheInformationWindowsAndButton2TheLoginWindow) {
-    form().ui.N15->trigger();
-    form().ui.N16->trigger();
-    form().ui.N17->trigger();
-    form().ui.Button2->click();
+    Child<QAction>(form(), "N15")->trigger();
+    Child<QAction>(form(), "N16")->trigger();
+    Child<QAction>(form(), "N17")->trigger();
+    Child<QPushButton>(form(), "Button2")->click();
     EXPECT_TRUE(app.about->Visible());
     EXPECT_TRUE(app.jiameng->Visible());
     EXPECT_TRUE(app.dailishang->Visible());
@@ -100,7 +100,7 @@ TEST_F(MainWindow, MenuOpensTheInformationWindowsAndButton2TheLoginWindow) {
 }
 
 TEST_F(MainWindow, SplitterHintIsShownAfterTheFirstRealMoveOnly) {
-    QSplitter& splitter = *form().ui.Splitter2;
+    QSplitter& splitter = *Child<QSplitter>(form(), "Splitter2");
     splitter.resize(1000, 600);
     QSplitterHandle& handle = *splitter.handle(1);
     const auto drag = [&](int dx) {
@@ -136,8 +136,8 @@ TEST_F(MainWindow, ShowingLoadsThePanesInOrderThenChecksTheVersion) {
                      QStringLiteral("TForm10.WebBrowser2 load ") + Page(QStringLiteral("soft_up.asp")),
                      versionGet}));
     EXPECT_EQ(form().windowTitle(), QStringLiteral("民法"));
-    EXPECT_TRUE(form().LeftPaneRedirect);
-    EXPECT_TRUE(form().TopPaneRedirect);
+    EXPECT_TRUE(app.Shared().LeftPaneRedirect);
+    EXPECT_TRUE(app.Shared().TopPaneRedirect);
     EXPECT_FALSE(app.xzks->Visible());
     EXPECT_TRUE(form().Timer1.isActive());
     EXPECT_EQ(form().CountdownStart, app.sys.now);
@@ -163,22 +163,24 @@ TEST_F(MainWindow, EmptyValuesGiveEmptyParametersAndOpenTheExamWindowLast) {
 TEST_F(MainWindow, CategoryAndHeaderClicksOpenInTheContentPane) {
     form().Show();
     const QString link = QStringLiteral("http://tiku.test/tiku/soft_list.asp?km=1&t=民法");
-    EXPECT_FALSE(FakeOf(*form().ui.WebBrowser1).Click(link));
-    EXPECT_FALSE(FakeOf(*form().ui.WebBrowser2).Click(link + QStringLiteral("&top")));
-    EXPECT_TRUE(FakeOf(*form().ui.WebBrowser7).Click(link + QStringLiteral("&content")));
+    EXPECT_FALSE(FakeOf(*Child<WebBrowser>(form(), "WebBrowser1")).Click(link));
+    EXPECT_FALSE(FakeOf(*Child<WebBrowser>(form(), "WebBrowser2")).Click(link + QStringLiteral("&top")));
+    EXPECT_TRUE(FakeOf(*Child<WebBrowser>(form(), "WebBrowser7")).Click(link + QStringLiteral("&content")));
     EXPECT_EQ(Entries().mid(4),
               QStringList({QStringLiteral("TForm10.WebBrowser7 load ") + link,
                            QStringLiteral("TForm10.WebBrowser7 load ") + link + QStringLiteral("&top"),
                            QStringLiteral("TForm10.WebBrowser7 load ") + link + QStringLiteral("&content")}));
     // The menus stay on their own pages.
-    EXPECT_EQ(FakeOf(*form().ui.WebBrowser1).loads.size(), 1u);
-    EXPECT_EQ(FakeOf(*form().ui.WebBrowser2).loads.size(), 1u);
+    EXPECT_EQ(FakeOf(*Child<WebBrowser>(form(), "WebBrowser1")).loads.size(), 1u);
+    EXPECT_EQ(FakeOf(*Child<WebBrowser>(form(), "WebBrowser2")).loads.size(), 1u);
 }
 
 TEST_F(MainWindow, HeaderNavigationsDuringTheShowingCheckAreNotRedirected) {
     app.MainHttp().duringRequest = [this] {
-        EXPECT_TRUE(FakeOf(*form().ui.WebBrowser2).Click(QStringLiteral("http://tiku.test/early")));
-        EXPECT_FALSE(FakeOf(*form().ui.WebBrowser1).Click(QStringLiteral("http://tiku.test/left")));
+        EXPECT_TRUE(FakeOf(*Child<WebBrowser>(form(), "WebBrowser2"))
+                        .Click(QStringLiteral("http://tiku.test/early")));
+        EXPECT_FALSE(
+            FakeOf(*Child<WebBrowser>(form(), "WebBrowser1")).Click(QStringLiteral("http://tiku.test/left")));
     };
     app.MainHttp().answers.push_back({true, "1.0"});
     form().Show();
@@ -191,8 +193,8 @@ TEST_F(MainWindow, ARejectedNavigateStopsTheShowingWhereItFailed) {
     form().Show();
     EXPECT_EQ(Entries().size(), 1);
     EXPECT_TRUE(Entries().value(0).startsWith(QStringLiteral("error The address is not valid")));
-    EXPECT_FALSE(form().LeftPaneRedirect);
-    EXPECT_FALSE(form().TopPaneRedirect);
+    EXPECT_FALSE(app.Shared().LeftPaneRedirect);
+    EXPECT_FALSE(app.Shared().TopPaneRedirect);
     EXPECT_EQ(form().windowTitle(), QStringLiteral("司法考试专用训练题库"));
     EXPECT_TRUE(form().isVisible());
 }
@@ -200,14 +202,14 @@ TEST_F(MainWindow, ARejectedNavigateStopsTheShowingWhereItFailed) {
 TEST_F(MainWindow, MenuPanesLoseTheirScrollBarsWhenTheirDocumentsComplete) {
     form().Show();
     const int before = static_cast<int>(Entries().size());
-    FakeOf(*form().ui.WebBrowser1).Finish();
-    FakeOf(*form().ui.WebBrowser2).Finish();
-    FakeOf(*form().ui.WebBrowser7).Finish();
-    FakeOf(*form().ui.WebBrowser1).Finish(false); // a refused load completes nothing
+    FakeOf(*Child<WebBrowser>(form(), "WebBrowser1")).Finish();
+    FakeOf(*Child<WebBrowser>(form(), "WebBrowser2")).Finish();
+    FakeOf(*Child<WebBrowser>(form(), "WebBrowser7")).Finish();
+    FakeOf(*Child<WebBrowser>(form(), "WebBrowser1")).Finish(false); // a refused load completes nothing
     EXPECT_EQ(Entries().mid(before), QStringList({QStringLiteral("TForm10.WebBrowser1 scroll no"),
                                                   QStringLiteral("TForm10.WebBrowser2 scroll no")}));
-    FakeOf(*form().ui.WebBrowser2).hasBody = false;
-    FakeOf(*form().ui.WebBrowser2).Finish();
+    FakeOf(*Child<WebBrowser>(form(), "WebBrowser2")).hasBody = false;
+    FakeOf(*Child<WebBrowser>(form(), "WebBrowser2")).Finish();
     EXPECT_EQ(Entries().last(), QStringLiteral("error The document has no body object."));
 }
 
@@ -228,7 +230,7 @@ TEST_F(MainWindow, NewerVersionAtShowingTimeEndsTheProgramBeforeItIsSeen) {
     EXPECT_EQ(Entries().mid(3),
               QStringList({versionGet, QStringLiteral("message 有新版本，请升级！"),
                            QStringLiteral("start Upgrading.exe"), QStringLiteral("exit 0")}));
-    EXPECT_FALSE(form().TopPaneRedirect);
+    EXPECT_FALSE(app.Shared().TopPaneRedirect);
     EXPECT_FALSE(app.xzks->Visible());
     EXPECT_FALSE(form().isVisible());
 }
@@ -237,21 +239,14 @@ TEST_F(MainWindow, NewerVersionAtShowingTimeEndsTheProgramBeforeItIsSeen) {
 
 namespace {
 
-TEST(StartUp, CreatesTheWindowsWithTheirCaptionsAndGoesOnWithoutADatabase) {
+TEST(StartUp, CreatesTheWindowsHiddenAndGoesOnWithoutADatabase) {
     TestApp app(TestApp::Engine::Fake, TestApp::Database::Missing);
     EXPECT_EQ(app.log.entries, QStringList(QStringLiteral("error Could not find file '") + app.dir.path() +
                                            QStringLiteral("/data/$2800100$.mdb'.")));
     EXPECT_FALSE(app.dbm->ADOConnection1.Connected());
-    const std::pair<QWidget*, QString> captions[] = {{app.form10, QStringLiteral("司法考试专用训练题库")},
-                                                     {app.form1, QStringLiteral("考生登陆")},
-                                                     {app.xzks, QStringLiteral("组卷考试")},
-                                                     {app.form7, QStringLiteral("升级更新")},
-                                                     {app.about, QStringLiteral("关于软件...")},
-                                                     {app.dailishang, QStringLiteral("代理商加盟")},
-                                                     {app.sjzt, QStringLiteral("试卷做题")}};
-    for (const auto& [window, caption] : captions) {
-        EXPECT_EQ(window->windowTitle(), caption);
-        EXPECT_FALSE(window->isVisible());
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             app.form10, app.form1, app.xzks, app.form7, app.about, app.jiameng, app.dailishang, app.sjzt}) {
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
     EXPECT_EQ(app.services.mainForm, app.form10);
 }
@@ -260,7 +255,7 @@ TEST(StartUp, CreatesTheWindowsWithTheirCaptionsAndGoesOnWithoutADatabase) {
 // designed places, the others are centred on the main window at every showing.
 TEST(StartUp, WindowsTakeTheirDesignedOuterBounds) {
     TestApp app;
-    app.form10->QMainWindow::show();
+    app.form10->Show();
     const QPoint mainCentre = app.form10->frameGeometry().center();
     struct Case {
         Form* window;

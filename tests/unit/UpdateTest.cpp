@@ -1,4 +1,5 @@
 #include "tests/support/TestApp.h"
+#include "tests/support/Widgets.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -30,25 +31,25 @@ TEST_F(VersionCheck, CountdownChecksOnceWhenTwentySecondsRemain) {
     for (int ms : {1000, 5000, 8900}) {
         TickAt(ms);
     }
-    EXPECT_EQ(form().ui.Edit4->text(), QStringLiteral("0:00:21")); // 21.1 s left
+    EXPECT_EQ(Child<QLineEdit>(form(), "Edit4")->text(), QStringLiteral("0:00:21")); // 21.1 s left
     EXPECT_TRUE(Gets().isEmpty());
     app.MainHttp().answers.push_back({true, "2.0"});
     TickAt(9'100); // 20.9 s left: the shown text reads twenty
-    EXPECT_EQ(form().ui.Edit4->text(), QStringLiteral("0:00:20"));
+    EXPECT_EQ(Child<QLineEdit>(form(), "Edit4")->text(), QStringLiteral("0:00:20"));
     EXPECT_EQ(Gets(), QStringList(QStringLiteral("GET http://version.test/sikao/down/pro/zarnik.asp")));
     EXPECT_FALSE(form().Timer1.isActive());
-    EXPECT_FALSE(form().ui.Edit4->isVisibleTo(&form()));
+    EXPECT_FALSE(Child<QLineEdit>(form(), "Edit4")->isVisibleTo(&form()));
 }
 
 TEST_F(VersionCheck, ASkippedTwentyIsMetOnTheWayUp) {
     TickAt(8'500);  // 0:00:21
     TickAt(11'200); // 0:00:18
     TickAt(40'000); // 0:00:10 past zero
-    EXPECT_EQ(form().ui.Edit4->text(), QStringLiteral("0:00:10"));
+    EXPECT_EQ(Child<QLineEdit>(form(), "Edit4")->text(), QStringLiteral("0:00:10"));
     EXPECT_TRUE(Gets().isEmpty());
     app.MainHttp().answers.push_back({true, "2.0"});
     TickAt(50'300); // 20.3 s past zero
-    EXPECT_EQ(form().ui.Edit4->text(), QStringLiteral("0:00:20"));
+    EXPECT_EQ(Child<QLineEdit>(form(), "Edit4")->text(), QStringLiteral("0:00:20"));
     EXPECT_EQ(Gets().size(), 1);
 }
 
@@ -73,10 +74,10 @@ TEST_F(VersionCheck, AutomaticFailuresAreSilent) {
 }
 
 TEST_F(VersionCheck, ChoosingUpdateSwitchesTheAutomaticCheckOffForGood) {
-    form().ui.N4->trigger();
-    EXPECT_EQ(form().ManualUpdateChosen, "1");
+    Child<QAction>(form(), "N4")->trigger();
+    EXPECT_EQ(app.Shared().ManualUpdateChosen, "1");
     EXPECT_TRUE(app.form7->Visible());
-    EXPECT_EQ(app.form7->ui.Label1->text(), QStringLiteral("当前版本: 2.0"));
+    EXPECT_EQ(Child<QLabel>(app.form7, "Label1")->text(), QStringLiteral("当前版本: 2.0"));
     form().Hide();
     form().Show();
     TickAt(10'000);
@@ -87,29 +88,29 @@ TEST_F(VersionCheck, ChoosingUpdateSwitchesTheAutomaticCheckOffForGood) {
 TEST_F(VersionCheck, UpdateWindowSaysWhenTheVersionIsCurrentAndHides) {
     app.form7->Show();
     app.UpdateHttp().answers.push_back({true, "2.0"});
-    app.form7->ui.Button1->click();
+    Child<QPushButton>(app.form7, "Button1")->click();
     EXPECT_EQ(app.log.entries.last(), QStringLiteral("message 已经是新版本了！"));
     EXPECT_FALSE(app.form7->Visible());
-    EXPECT_EQ(app.form7->ui.Button1->text(), QStringLiteral("正在升级"));
+    EXPECT_EQ(Child<QPushButton>(app.form7, "Button1")->text(), QStringLiteral("正在升级"));
 }
 
 TEST_F(VersionCheck, UpdateWindowFailureShowsTheErrorAndKeepsTheButtonDisabledUntilShownAgain) {
     app.form7->Show();
     app.UpdateHttp().answers.push_back({false, "HTTP/1.1 404 Not Found"});
-    app.form7->ui.Button1->click();
+    Child<QPushButton>(app.form7, "Button1")->click();
     EXPECT_EQ(app.log.entries.last(), QStringLiteral("error HTTP/1.1 404 Not Found."));
-    EXPECT_FALSE(app.form7->ui.Button1->isEnabled());
-    EXPECT_EQ(app.form7->ui.Button1->text(), QStringLiteral("正在升级"));
+    EXPECT_FALSE(Child<QPushButton>(app.form7, "Button1")->isEnabled());
+    EXPECT_EQ(Child<QPushButton>(app.form7, "Button1")->text(), QStringLiteral("正在升级"));
     app.form7->Close();
     app.form7->Show();
-    EXPECT_TRUE(app.form7->ui.Button1->isEnabled());
-    EXPECT_EQ(app.form7->ui.Button1->text(), QStringLiteral("正在升级"));
+    EXPECT_TRUE(Child<QPushButton>(app.form7, "Button1")->isEnabled());
+    EXPECT_EQ(Child<QPushButton>(app.form7, "Button1")->text(), QStringLiteral("正在升级"));
 }
 
 TEST_F(VersionCheck, UpdateWindowWithANewerVersionHandsOver) {
-    form().ui.N4->trigger();
+    Child<QAction>(form(), "N4")->trigger();
     app.UpdateHttp().answers.push_back({true, "3.0"});
-    app.form7->ui.Button1->click();
+    Child<QPushButton>(app.form7, "Button1")->click();
     EXPECT_EQ(
         app.log.entries.mid(1),
         QStringList({QStringLiteral("message 有新版本，请升级！"), QStringLiteral("start Upgrading.exe"),
@@ -117,7 +118,7 @@ TEST_F(VersionCheck, UpdateWindowWithANewerVersionHandsOver) {
 }
 
 TEST_F(VersionCheck, ProgressBarFollowsTheClientsWorkEvents) {
-    auto& bar = *app.form7->ui.ProgressBar1;
+    auto& bar = *Child<QProgressBar>(app.form7, "ProgressBar1");
     app.form7->IdHTTP1().OnWorkBegin(70'000);
     app.form7->IdHTTP1().OnWork(32'768);
     EXPECT_EQ(bar.maximum(), 70'000);

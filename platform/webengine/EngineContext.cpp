@@ -1,0 +1,78 @@
+#include "platform/webengine/EngineContext.h"
+
+#include "platform/Errors.h"
+#include "platform/webengine/Cancelled.h"
+#include "platform/webengine/Downloads.h"
+#include "platform/webengine/PopupWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWidget>
+
+namespace {
+
+// Whether the process still has a file open under `folder`.
+bool HoldsFilesUnder(const QString& folder) {
+    const QFileInfoList fds = QDir(QStringLiteral("/proc/self/fd"))
+                                  .entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fd : fds) {
+        if (fd.symLinkTarget().startsWith(folder)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+EngineContext::EngineContext(Dialogs& dialogs)
+    // The profile goes with the application object unless Close() took it first.
+    : dialogs_(dialogs),
+      profile_(new QWebEngineProfile(QStringLiteral("zarnik"), QCoreApplication::instance())) {
+    profile_->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    profile_->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    HandleCancelledScheme(*profile_);
+    downloads::Handle(*profile_, dialogs_);
+}
+
+EngineContext::~EngineContext() = default;
+
+EnginePage& EngineContext::OpenWindow() {
+    auto* window = new PopupWindow(*this);
+    window->show();
+    return *window->Page();
+}
+
+void EngineContext::Close() {
+    MarkProcessEnding();
+    if (!profile_) {
+        return;
+    }
+    const QString storage = profile_->persistentStoragePath() + QLatin1Char('/');
+    // Pages first: the engine keeps a profile alive while a page uses it.
+    QList<QPointer<QWebEnginePage>> pages;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (QWebEnginePage* page : window->findChildren<QWebEnginePage*>()) {
+            pages.append(page);
+        }
+    }
+    for (const auto& page : pages) {
+        delete page.data();
+    }
+    delete profile_;
+    profile_ = nullptr;
+    // The engine closes its stores on threads of its own; their files closing is the sign the data is on
+    // disk. A few milliseconds as a rule; never more than two seconds.
+    QElapsedTimer waited;
+    waited.start();
+    while (HoldsFilesUnder(storage) && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}

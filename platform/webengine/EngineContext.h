@@ -1,0 +1,32 @@
+#pragma once
+
+class Dialogs;
+class EnginePage;
+class QWebEngineProfile;
+
+// What every browser view of the program shares, made once at start and handed down to each view: the one
+// profile (cookies, storage and cache in the user's data folder, so a login in one pane reaches the others),
+// the dialogs that answer the pages' questions, and the one way a page's new window is opened.
+class EngineContext {
+public:
+    explicit EngineContext(Dialogs& dialogs);
+    ~EngineContext();
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
+
+    QWebEngineProfile& Profile() { return *profile_; }
+    Dialogs& dialogs() { return dialogs_; }
+
+    // A browser window of its own for a page that asked for one (a link to a new window, window.open, a
+    // form with a new target): the page to load into. The window goes away when it is closed.
+    EnginePage& OpenWindow();
+
+    // Makes the engine write out what it keeps for the user (cookies, local storage) before the process ends
+    // without the framework's shutdown: every page and the profile are closed, and the wait for the engine's
+    // files to close is bounded. No handler runs from here on, and the context serves no view any more.
+    void Close();
+
+private:
+    Dialogs& dialogs_;
+    QWebEngineProfile* profile_;
+};

@@ -1,0 +1,72 @@
+#include "platform/WebBrowser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AddressCase {
+    const char* given;
+    const char* wire;     // what the engine is handed
+    const char* reported; // what a handler sees
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << c.given;
+}
+
+class PaneAddresses : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(PaneAddresses, CrossTheBoundaryInTheAnsiCodePage) {
+    const auto& c = GetParam();
+    const QUrl url = WebBrowser::EncodeAddress(QString::fromUtf8(c.given));
+    EXPECT_EQ(url.toString(QUrl::FullyEncoded), QString::fromUtf8(c.wire));
+    EXPECT_EQ(WebBrowser::ReportedAddress(url), QString::fromUtf8(c.reported));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PaneAddresses,
+    ::testing::Values(
+        AddressCase{"http://h/tiku/soft_left.asp?kaoshi=民法&ksbh=7&HZSID=3",
+                    "http://h/tiku/soft_left.asp?kaoshi=%C3%F1%B7%A8&ksbh=7&HZSID=3",
+                    "http://h/tiku/soft_left.asp?kaoshi=民法&ksbh=7&HZSID=3"},
+        AddressCase{"http://h/x?kaoshi=&ksbh=&HZSID=", "http://h/x?kaoshi=&ksbh=&HZSID=",
+                    "http://h/x?kaoshi=&ksbh=&HZSID="},
+        // ASCII escapes are left as they are: decoding %26 would invent a new parameter.
+        AddressCase{"http://h/x?a=%26b", "http://h/x?a=%26b", "http://h/x?a=%26b"},
+        // The engine's UTF-8 escapes (paths) are read as UTF-8.
+        AddressCase{"http://h/%E7%99%BB%E5%BD%95", "http://h/%E7%99%BB%E5%BD%95", "http://h/登录"},
+        AddressCase{"http://h/x.asp?wel%B5%C7%C2%BCcome&sj=1", "http://h/x.asp?wel%B5%C7%C2%BCcome&sj=1",
+                    "http://h/x.asp?wel登录come&sj=1"},
+        // A GBK query whose bytes happen to be valid UTF-8 (目录) is still GBK: it stands in the query.
+        AddressCase{"http://h/l.asp?km=%C4%BF%C2%BC", "http://h/l.asp?km=%C4%BF%C2%BC",
+                    "http://h/l.asp?km=目录"},
+        // GBK characters whose second byte is ASCII: the engine leaves that byte unescaped (丂 = 81 40).
+        AddressCase{"http://h/l.asp?k=%81@%81%80", "http://h/l.asp?k=%81@%81%80", "http://h/l.asp?k=丂亐"},
+        // A UTF-8 path and a GBK query in one address; the fragment is read like the query.
+        AddressCase{"http://h/%E7%9B%AE.asp?k=%C4%BF#%C2%BC", "http://h/%E7%9B%AE.asp?k=%C4%BF#%C2%BC",
+                    "http://h/目.asp?k=目#录"},
+        // Escapes of ASCII characters stay, wherever they stand.
+        AddressCase{"http://h/a%25b?q=a%26b%25c%23d", "http://h/a%25b?q=a%26b%25c%23d",
+                    "http://h/a%25b?q=a%26b%25c%23d"},
+        // Bytes that decode to nothing stay escaped: a lone lead byte, GBK bytes in a path, UTF-8 cut short.
+        AddressCase{"http://h/%B5%C7?q=%C4&r=%FF%80", "http://h/%B5%C7?q=%C4&r=%FF%80",
+                    "http://h/%B5%C7?q=%C4&r=%FF%80"}));
+
+TEST(PaneAddresses, ARoutedAddressKeepsTheEnginesBytes) {
+    // A handler hands on the text it was given; the pane it navigates gets the engine's own address back,
+    // not a re-encoding of the text (which would turn the UTF-8 path into GBK).
+    WebBrowser from, to;
+    QUrl routed;
+    WebBrowser::SetBackendFactory(nullptr);
+    QObject::connect(&from, &WebBrowser::BeforeNavigate2, &from, [&](const QString& text, bool* cancel) {
+        *cancel = true;
+        routed = WebBrowser::EncodeAddress(text);
+    });
+    const QUrl engine(QStringLiteral("http://h/%E7%9B%AE.asp?k=%81@"), QUrl::TolerantMode);
+    EXPECT_FALSE(from.EngineNavigationRequest(engine));
+    EXPECT_EQ(routed.toEncoded(), engine.toEncoded());
+    EXPECT_EQ(WebBrowser::EncodeAddress(QStringLiteral("http://h/目.asp")).toEncoded(),
+              QByteArray("http://h/%C4%BF.asp"));
+}
+
+} // namespace
