@@ -70,7 +70,6 @@ void TForm10::FormCreate() {
     SetOuterGeometry(QRect(0, 0, desktop.x() + desktop.width(), desktop.y() + desktop.height()));
 }
 
-
 AnsiString TForm10::PaneQuery() const {
     const TDBM& dbm = *windows_.DBM;
     return pages::PaneQuery(dbm.ReadConfig("kaoshi"), dbm.ReadConfig("ksbh"), dbm.ReadConfig("HZSID"));

@@ -2,9 +2,9 @@
 # Installs what building, running and testing the program need on Debian 12 (run as root).
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config git
   qt6-base-dev libxcb1-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin qt6-qpa-plugins qt6-translations-l10n
-  libgl-dev libgtest-dev googletest clang libclang-rt-14-dev
+  libgl-dev libgtest-dev googletest clang clang-format libclang-rt-14-dev
   python3 xvfb xauth openbox xdotool wmctrl x11-utils imagemagick fonts-wqy-zenhei
   dpkg-dev file lintian desktop-file-utils appstream
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit tests and the end-to-end tests with the real
 # browser engine under AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end tests again on the
-# release build, and a bounded libFuzzer run over every parser of outside input.
+# release build, and a bounded libFuzzer run over every parser of outside input; first, that every C++ file is
+# formatted. The builds are the presets of CMakePresets.json.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/install-deps.sh" || exit 1
@@ -23,33 +24,40 @@ tally() { # reads ctest's summary line from a log
   failed=$((failed + f))
 }
 
-suite() { # name, build dir, ctest label ("" for all), configure arguments...
-  local name=$1 dir=$2 label=$3
-  shift 3
-  local log="$logs/$(basename "$dir")"
+suite() { # name, preset (CMakePresets.json: its build folder, settings and tests)
+  local name=$1 preset=$2
+  local log="$logs/$preset"
   echo "== $name"
-  if ! cmake -S "${SRC:-$root}" -B "$dir" -G Ninja "$@" >"$log.configure" 2>&1; then
+  if ! (cd "$root" && cmake --preset "$preset") >"$log.configure" 2>&1; then
     tail -n 40 "$log.configure"
     failed=$((failed + 1))
     status=1
     return
   fi
-  if ! cmake --build "$dir" -j "$jobs" >"$log.build" 2>&1; then
+  if ! (cd "$root" && cmake --build --preset "$preset" -j "$jobs") >"$log.build" 2>&1; then
     grep -E -A5 'error|FAILED' "$log.build" | head -n 60
     failed=$((failed + 1))
     status=1
     return
   fi
-  (cd "$dir" && ctest --output-on-failure ${label:+-L "$label"} 2>&1) | tee "$log.ctest"
+  (cd "$root" && ctest --preset "$preset" 2>&1) | tee "$log.ctest"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
   tally "$log.ctest"
 }
 
-suite "unit and end-to-end tests (ASan, UBSan; Qt WebEngine, Xvfb)" "$root/build-asan" "" \
-  -DCMAKE_BUILD_TYPE=Debug -DZARNIK_SANITIZE=ON
-suite "end-to-end tests, release build (Qt WebEngine, Xvfb)" "$root/build" e2e -DCMAKE_BUILD_TYPE=Release -DZARNIK_TESTS=ON
-SRC="$root/tests/fuzz" suite "fuzzing: HTTP, INI, Jet and connection string, text, addresses, markers" \
-  "$root/build-fuzz" "" -DCMAKE_CXX_COMPILER=clang++
+echo "== format: every C++ file as .clang-format has it"
+if (cd "$root" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror) >"$logs/format" 2>&1; then
+  passed=$((passed + 1))
+  echo "formatted"
+else
+  head -n 40 "$logs/format"
+  failed=$((failed + 1))
+  status=1
+fi
+
+suite "unit and end-to-end tests (ASan, UBSan; Qt WebEngine, Xvfb)" sanitize
+suite "end-to-end tests, release build (Qt WebEngine, Xvfb)" release
+suite "fuzzing: HTTP, INI, Jet and connection string, text, addresses, markers" fuzz
 
 echo
 echo "$passed passed, $failed failed"

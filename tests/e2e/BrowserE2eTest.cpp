@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -160,15 +161,27 @@ TEST_F(Browser, AnUnreachableAddressGetsALocalPageWhoseRetryAsksAgain) {
 
 TEST_F(Browser, ContentPaneHasABrowsersKeysAndMenu) {
     const int toolsLoads = server.Count(QStringLiteral("GET /tiku/soft_tools.asp"));
-    View().ZoomIn();
+    // The keys as a person presses them, in the active window, into the page that has the focus.
+    Main().activateWindow();
+    View().setFocus();
+    ASSERT_TRUE(
+        WaitFor([&] { return QApplication::activeWindow() == &Main() && QApplication::focusWidget(); }));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_NEAR(View().zoomFactor(), 1.1, 0.01);
-    View().ZoomReset();
+    press(Qt::Key_0, Qt::ControlModifier);
     EXPECT_NEAR(View().zoomFactor(), 1.0, 0.01);
-    View().ShowFindBar();
-    EXPECT_TRUE(View().findChild<QLineEdit*>(QStringLiteral("FindBar"))->isVisible());
+    press(Qt::Key_F, Qt::ControlModifier);
+    auto* findBar = View().findChild<QLineEdit*>(QStringLiteral("FindBar"));
+    ASSERT_NE(findBar, nullptr);
+    EXPECT_TRUE(findBar->isVisible());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(findBar->isVisible());
 
     Completions more(Pane());
-    View().page()->triggerAction(QWebEnginePage::Reload);
+    press(Qt::Key_F5);
     ASSERT_TRUE(
         WaitFor([&] { return server.Count(QStringLiteral("GET /tiku/soft_tools.asp")) == toolsLoads + 1; }));
 

@@ -248,6 +248,20 @@ TEST(HttpClientWire, AHalfReceivedAnswerOnAKeptConnectionIsNotSentAgain) {
     EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+TEST(HttpClientWire, AnotherHostGetsAConnectionOfItsOwn) {
+    WireServer a(Always(Response("HTTP/1.1 200 OK", "a")));
+    WireServer b(Always(Response("HTTP/1.1 200 OK", "b")));
+    SocketHttpClient client;
+    EXPECT_EQ(client.Get(a.Url()), "a");
+    EXPECT_EQ(client.Get(b.Url()), "b");
+    EXPECT_EQ(client.Get(a.Url()), "a");
+    // The same server under another name is another host: the connection kept for the first is not used.
+    EXPECT_EQ(client.Get("http://localhost:" + std::to_string(a.port()) + "/x"), "a");
+    EXPECT_EQ(a.Requests().size(), 3u);
+    EXPECT_EQ(b.Requests().size(), 1u);
+    EXPECT_EQ(a.Connections(), 3);
+}
+
 TEST(HttpClientWire, CookiesAreBoundedAndStayWithTheirHost) {
     WireServer server([](int fd, const std::string&, int index) {
         std::string cookies;
