@@ -283,6 +283,17 @@ class OnTheDesktop(Installation):
         self.assertIn(lower, order)
         self.assertGreater(order.index(upper), order.index(lower), "stacking (bottom to top): %s" % order)
 
+    def box_in_front_of(self, owner, picture):
+        """The message box that came up: owned by `owner`, above it and active."""
+        box = the_window("考试软件", 10)
+        self.assertTrue(box, "no message box")
+        time.sleep(0.5)
+        screenshot(picture)
+        self.assertAbove(box, owner)
+        self.assertEqual(active(), box)
+        self.assertEqual(prop(box, "WM_TRANSIENT_FOR"), hex(owner))
+        return box
+
     def assertCentredOn(self, window, main, size):
         x, y, w, h = outer(window)
         mx, my, mw, mh = outer(main)
@@ -322,13 +333,7 @@ class Desktop(OnTheDesktop):
         screenshot("window-update.png")
         x, y = client_origin(update)
         run("xdotool", "mousemove", str(x + 454 + 37), str(y + 7 + 12), "click", "1")
-        box = the_window("考试软件", 10)
-        self.assertTrue(box, "no message box")
-        time.sleep(0.5)
-        screenshot("update-result-box.png")
-        self.assertAbove(box, update)
-        self.assertEqual(active(), box)
-        self.assertEqual(prop(box, "WM_TRANSIENT_FOR"), hex(update))
+        box = self.box_in_front_of(update, "update-result-box.png")
         self.press_ok(str(box))
         self.assertTrue(wait_for(lambda: not windows("升级更新"), 5), "the update window stayed open")
 
@@ -371,13 +376,7 @@ class Desktop(OnTheDesktop):
         run("xdotool", "mousemove", str(x + 140), str(y + 400), "mousedown", "1")
         run("xdotool", "mousemove", str(x + 180), str(y + 400))
         run("xdotool", "mousemove", str(x + 220), str(y + 400), "mouseup", "1")
-        box = the_window("考试软件", 10)
-        self.assertTrue(box, "no hint after moving the splitter")
-        time.sleep(0.5)
-        screenshot("splitter-hint.png")
-        self.assertAbove(box, main)
-        self.assertEqual(active(), box)
-        self.assertEqual(prop(box, "WM_TRANSIENT_FOR"), hex(main))
+        box = self.box_in_front_of(main, "splitter-hint.png")
         # One line of text, wider than its title: the box is wider than tall and not cut to a stub.
         _, _, width, height = outer(box)
         self.assertGreater(width, 2 * height)
