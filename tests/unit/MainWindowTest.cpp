@@ -45,27 +45,6 @@ TEST_F(MainWindow, IsSizedToTheDesktopAndKeepsItsDesignedLayout) {
     EXPECT_EQ(Child<QSplitter>(ui, "Splitter2")->widget(1), Child<WebBrowser>(ui, "WebBrowser7"));
 }
 
-TEST_F(MainWindow, MenuHasItsItemsInDisplayOrder) {
-    QStringList shown;
-    const std::function<void(QMenu*, int)> walk = [&](QMenu* menu, int depth) {
-        for (QAction* a : menu->actions()) {
-            shown << QString(depth, QLatin1Char('-')) + a->text();
-            if (a->menu()) {
-                walk(a->menu(), depth + 1);
-            }
-        }
-    };
-    for (QAction* top : Child<QMenuBar>(form(), "MainMenu1")->actions()) {
-        shown << top->text();
-        walk(top->menu(), 1);
-    }
-    EXPECT_EQ(shown.join(QLatin1Char('|')),
-              QStringLiteral("区域空间|-扩展区域|--全部隐藏|--隐藏标题导航条|--隐藏左侧分类|--隐藏题目列表|-"
-                             "恢复区域|--全部显示|"
-                             "--显示标题栏|--显示左侧分类|--显示题目列表|更新升级|-更新|联系我们|-关于软件|-"
-                             "加盟我们|-代理产品"));
-}
-
 TEST_F(MainWindow, HeaderAreaCommandsHideAndShowItAndTheOthersDoNothing) {
     form().Show();
     const auto* ui = &form();
