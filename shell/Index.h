@@ -36,14 +36,14 @@ public:
     HttpClient& IdHTTP1() { return *IdHTTP1_; }
 
     // Handlers, public so that the menu, the splitter and tests reach them alike.
-    void N3Click();     // 区域空间 → 扩展区域 → 隐藏标题导航条
-    void N7Click();     // 区域空间 → 恢复区域 → 显示标题栏
-    void N11Click();    // 区域空间 → 扩展区域 → 全部隐藏
-    void N12Click();    // 区域空间 → 恢复区域 → 全部显示
-    void N4Click();     // 更新升级 → 更新
-    void N15Click();    // 联系我们 → 关于软件
-    void N16Click();    // 联系我们 → 加盟我们
-    void N17Click();    // 联系我们 → 代理产品
+    void N3Click();      // 区域空间 → 扩展区域 → 隐藏标题导航条
+    void N7Click();      // 区域空间 → 恢复区域 → 显示标题栏
+    void N11Click();     // 区域空间 → 扩展区域 → 全部隐藏
+    void N12Click();     // 区域空间 → 恢复区域 → 全部显示
+    void N4Click();      // 更新升级 → 更新
+    void N15Click();     // 联系我们 → 关于软件
+    void N16Click();     // 联系我们 → 加盟我们
+    void N17Click();     // 联系我们 → 代理产品
     void Button2Click(); // the title-area button beneath the header pane: the login window
     void Splitter3Moved();
     void Timer1Timer();
