@@ -1,6 +1,8 @@
+#include "resources/Skin.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/Widgets.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -115,6 +117,16 @@ TEST_F(VersionCheck, UpdateWindowWithANewerVersionHandsOver) {
         app.log.entries.mid(1),
         QStringList({QStringLiteral("message 有新版本，请升级！"), QStringLiteral("start Upgrading.exe"),
                      QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
+}
+
+TEST_F(VersionCheck, UpdatePanelKeepsTheButtonHighlightColourUnderTheSkin) {
+    // The skin colours the main window's panels; the update window's panel keeps its designed colour.
+    skin::Apply(*qApp);
+    app.form7->Show();
+    auto* panel = Child<QFrame>(app.form7, "Panel1");
+    const QImage picture = panel->grab().toImage();
+    qApp->setStyleSheet(QString());
+    EXPECT_EQ(picture.pixelColor(1, panel->height() - 2), panel->palette().color(QPalette::Light));
 }
 
 TEST_F(VersionCheck, ProgressBarFollowsTheClientsWorkEvents) {
