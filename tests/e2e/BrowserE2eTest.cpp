@@ -61,10 +61,10 @@ TEST_F(Browser, PagesOpenNewWindowsThatNavigatePlainlyAndCloseThemselves) {
 
     PopupWindow* popup = Popups()[0];
     const QString before = popup->windowTitle();
-    popup->Page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
+    ASSERT_TRUE(ClickWhenParsed(*popup->Page(), QStringLiteral("next")));
     ASSERT_TRUE(WaitFor([&] { return popup->windowTitle() != before; }));
     QPointer<PopupWindow> closing(popup);
-    popup->Page()->runJavaScript(QStringLiteral("document.getElementById('close').click()"));
+    ASSERT_TRUE(ClickWhenParsed(*popup->Page(), QStringLiteral("close")));
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     EXPECT_EQ(Popups().size(), 1);
     for (PopupWindow* p : Popups()) {

@@ -33,16 +33,31 @@ inline QWebEnginePage& PageOf(WebBrowser& pane) {
     return *static_cast<QWebEngineView*>(pane.Backend().View())->page();
 }
 
-// Runs script in the pane's page and waits for its result.
-inline QVariant RunJs(WebBrowser& pane, const QString& script) {
+// Runs script in the page and waits for its result.
+inline QVariant RunJs(QWebEnginePage& page, const QString& script) {
     QVariant result;
     bool finished = false;
-    PageOf(pane).runJavaScript(script, [&](const QVariant& r) {
+    page.runJavaScript(script, [&](const QVariant& r) {
         result = r;
         finished = true;
     });
     WaitFor([&] { return finished; });
     return result;
+}
+
+inline QVariant RunJs(WebBrowser& pane, const QString& script) {
+    return RunJs(PageOf(pane), script);
+}
+
+// Clicks the element with the id once the page has parsed it (a new page's title arrives before its body);
+// returns whether it was there to click.
+inline bool ClickWhenParsed(QWebEnginePage& page, const QString& id) {
+    const QString element = QStringLiteral("document.getElementById('%1')").arg(id);
+    if (!WaitFor([&] { return RunJs(page, element + QStringLiteral(" !== null")).toBool(); })) {
+        return false;
+    }
+    page.runJavaScript(element + QStringLiteral(".click()"));
+    return true;
 }
 
 // Counts the DocumentComplete events of a pane.
