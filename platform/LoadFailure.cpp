@@ -65,8 +65,8 @@ QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engine
                // A small pane: one line, no scroll bars; the retry link before the reason, which is cut.
                "@media (max-height:160px),(max-width:260px){"
                "html,body{overflow:hidden}"
-               "body{margin:4px "
-               "6px;font-size:12px;white-space:nowrap;display:flex;align-items:baseline;gap:6px}"
+               "body{margin:4px 6px;font-size:12px;white-space:nowrap;"
+               "display:flex;align-items:baseline;gap:6px}"
                "h3{margin:0;font-size:12px}p{margin:0}.detail{display:none}.retry{order:2}"
                "#reason{order:3;min-width:0;overflow:hidden;text-overflow:ellipsis;color:#556}}"
                "</style></head><body title=\"%1\">"

@@ -19,7 +19,7 @@ ARGS = None
 
 
 def run(*cmd):
-    return subprocess.run(cmd, capture_output=True, text=True).stdout.strip()
+    return subprocess.run(cmd, capture_output=True, text=True, timeout=30).stdout.strip()
 
 
 def windows(name, visible=True):
