@@ -84,14 +84,14 @@ TEST_F(CandidateWindows, ChoosingAnExamShowsTheNumberThenTheNameAndKeepsThePage)
 
 TEST_F(CandidateWindows, ExamWindowTextIsInItsOwnFont) {
     app.xzks->Show();
-    const auto* ui = app.xzks;
-    for (QWidget* w : {static_cast<QWidget*>(Child<QLabel>(ui, "Label2")),
-                       static_cast<QWidget*>(Child<QPushButton>(ui, "Button1"))}) {
+    const auto* window = app.xzks;
+    for (QWidget* w : {static_cast<QWidget*>(Child<QLabel>(window, "Label2")),
+                       static_cast<QWidget*>(Child<QPushButton>(window, "Button1"))}) {
         w->ensurePolished();
     }
-    EXPECT_EQ(Child<QLabel>(ui, "Label2")->font().family(), QStringLiteral("宋体"));
-    EXPECT_EQ(Child<QLabel>(ui, "Label2")->font().pixelSize(), 16);
-    EXPECT_EQ(Child<QPushButton>(ui, "Button1")->font().pixelSize(), 13); // the button's own font
+    EXPECT_EQ(Child<QLabel>(window, "Label2")->font().family(), QStringLiteral("宋体"));
+    EXPECT_EQ(Child<QLabel>(window, "Label2")->font().pixelSize(), 16);
+    EXPECT_EQ(Child<QPushButton>(window, "Button1")->font().pixelSize(), 13); // the button's own font
 }
 
 TEST_F(CandidateWindows, PracticeWindowLoadsItsLabelAndBlanksWhenHidden) {

@@ -15,9 +15,9 @@ protected:
     QStringList AboutLines() {
         app.about->Close();
         app.about->Show();
-        const auto* ui = app.about;
-        return {Child<QLabel>(ui, "Label4")->text(), Child<QLabel>(ui, "Label5")->text(),
-                Child<QLabel>(ui, "Label7")->text()};
+        const auto* window = app.about;
+        return {Child<QLabel>(window, "Label4")->text(), Child<QLabel>(window, "Label5")->text(),
+                Child<QLabel>(window, "Label7")->text()};
     }
     TestApp app;
 };

@@ -34,37 +34,39 @@ TEST_F(MainWindow, IsSizedToTheDesktopAndKeepsItsDesignedLayout) {
     EXPECT_FALSE(form().isMaximized());
 
     // Button2 is there with its place and action, but the header pane lies above it.
-    const auto* ui = &form();
-    const auto children = Child<QFrame>(ui, "Panel1")->children();
-    EXPECT_LT(children.indexOf(Child<QPushButton>(ui, "Button2")),
-              children.indexOf(Child<WebBrowser>(ui, "WebBrowser2")));
-    EXPECT_LT(children.indexOf(Child<QLabel>(ui, "Label1")),
-              children.indexOf(Child<WebBrowser>(ui, "WebBrowser2")));
-    EXPECT_FALSE(Child<QLineEdit>(ui, "Edit4")->isVisibleTo(&form()));
-    EXPECT_EQ(Child<QSplitter>(ui, "Splitter2")->widget(0), Child<WebBrowser>(ui, "WebBrowser1"));
-    EXPECT_EQ(Child<QSplitter>(ui, "Splitter2")->widget(1), Child<WebBrowser>(ui, "WebBrowser7"));
+    const auto* window = &form();
+    const auto children = Child<QFrame>(window, "Panel1")->children();
+    EXPECT_LT(children.indexOf(Child<QPushButton>(window, "Button2")),
+              children.indexOf(Child<WebBrowser>(window, "WebBrowser2")));
+    EXPECT_LT(children.indexOf(Child<QLabel>(window, "Label1")),
+              children.indexOf(Child<WebBrowser>(window, "WebBrowser2")));
+    EXPECT_FALSE(Child<QLineEdit>(window, "Edit4")->isVisibleTo(&form()));
+    EXPECT_EQ(Child<QSplitter>(window, "Splitter2")->widget(0), Child<WebBrowser>(window, "WebBrowser1"));
+    EXPECT_EQ(Child<QSplitter>(window, "Splitter2")->widget(1), Child<WebBrowser>(window, "WebBrowser7"));
 }
 
 TEST_F(MainWindow, HeaderAreaCommandsHideAndShowItAndTheOthersDoNothing) {
     form().Show();
-    const auto* ui = &form();
-    for (QAction* hide : {Child<QAction>(ui, "N11"), Child<QAction>(ui, "N3"), Child<QAction>(ui, "N3")}) {
-        Child<QFrame>(ui, "Panel1")->show();
+    const auto* window = &form();
+    for (QAction* hide :
+         {Child<QAction>(window, "N11"), Child<QAction>(window, "N3"), Child<QAction>(window, "N3")}) {
+        Child<QFrame>(window, "Panel1")->show();
         hide->trigger();
-        EXPECT_FALSE(Child<QFrame>(ui, "Panel1")->isVisible());
+        EXPECT_FALSE(Child<QFrame>(window, "Panel1")->isVisible());
     }
-    for (QAction* show : {Child<QAction>(ui, "N12"), Child<QAction>(ui, "N7"), Child<QAction>(ui, "N7")}) {
-        Child<QFrame>(ui, "Panel1")->hide();
+    for (QAction* show :
+         {Child<QAction>(window, "N12"), Child<QAction>(window, "N7"), Child<QAction>(window, "N7")}) {
+        Child<QFrame>(window, "Panel1")->hide();
         show->trigger();
-        EXPECT_TRUE(Child<QFrame>(ui, "Panel1")->isVisible());
+        EXPECT_TRUE(Child<QFrame>(window, "Panel1")->isVisible());
     }
     const QStringList before = Entries();
-    for (QAction* nothing : {Child<QAction>(ui, "N5"), Child<QAction>(ui, "N6"), Child<QAction>(ui, "N9"),
-                             Child<QAction>(ui, "N10")}) {
+    for (QAction* nothing : {Child<QAction>(window, "N5"), Child<QAction>(window, "N6"),
+                             Child<QAction>(window, "N9"), Child<QAction>(window, "N10")}) {
         nothing->trigger();
     }
     EXPECT_EQ(Entries(), before);
-    EXPECT_TRUE(Child<QFrame>(ui, "Panel1")->isVisible());
+    EXPECT_TRUE(Child<QFrame>(window, "Panel1")->isVisible());
 }
 
 TEST_F(MainWindow, MenuOpensTheInformationWindowsAndButton2TheLoginWindow) {
