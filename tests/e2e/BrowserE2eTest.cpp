@@ -59,10 +59,17 @@ TEST_F(Browser, PagesOpenNewWindowsThatNavigatePlainlyAndCloseThemselves) {
     ASSERT_TRUE(WaitFor([&] { return Popups().size() == 2; }));
     EXPECT_EQ(content.urls.size(), 2); // the pane stayed on its page
 
-    PopupWindow* popup = Popups()[0];
-    const QString before = popup->windowTitle();
+    // The window of question 2 has its page; the one window.open made may still be loading it.
+    PopupWindow* popup = nullptr;
+    for (PopupWindow* p : Popups()) {
+        if (p->windowTitle() == QStringLiteral("第2题")) {
+            popup = p;
+        }
+    }
+    ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(ClickWhenParsed(*popup->Page(), QStringLiteral("next")));
-    ASSERT_TRUE(WaitFor([&] { return popup->windowTitle() != before; }));
+    // The title of the next question's own document, not of the one it replaces.
+    ASSERT_TRUE(WaitFor([&] { return popup->windowTitle() == QStringLiteral("第3题"); }));
     QPointer<PopupWindow> closing(popup);
     ASSERT_TRUE(ClickWhenParsed(*popup->Page(), QStringLiteral("close")));
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
