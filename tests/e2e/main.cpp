@@ -34,5 +34,8 @@ int main(int argc, char* argv[]) {
     pageDialogs = &dialogs;
     engine = &context;
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Pages a failed test left open go before the profile, as at the program's own end.
+    context.Close();
+    return result;
 }
