@@ -23,11 +23,22 @@ struct Question {
     bool programLoad = false;
     // The failure page's retry link asks for the address that failed, in the same view.
     bool retryOfFailedAddress = false;
+    // A navigation the page started that was decided on before it began: its own reload, or one the pane
+    // let through when the page announced it.
+    bool decidedBeforeStart = false;
 };
 
 Verdict AtNavigation(const Question& question);
 
 // At the request of a frame's navigation: `requestKind` as the request reports it.
-Verdict AtRequest(bool frameNavigation, Kind requestKind);
+Verdict AtRequest(bool frameNavigation, Kind requestKind, bool decidedBeforeStart = false);
+
+// What the page announces just before one of its own navigations starts, while its document is still
+// there to keep.
+enum class Announced { Reload, Replace, Push };
+
+// Whether the pane is asked about an announced navigation. A refresh never is: the system browser control
+// raises no before-navigation event for one.
+bool AsksPane(Announced kind);
 
 } // namespace navigation

@@ -149,6 +149,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             # Remembered across runs of the client: a persistent cookie, renewed at every visit.
             self.server.visits += 1
             headers.append(("Set-Cookie", "ZARNIKVISIT=%d; Path=/; Max-Age=2592000" % self.server.visits))
+        if self.server.header == "reload":
+            # Refreshes itself once, a moment after it has loaded (the refresh count lives in the pane).
+            body += ("<script>addEventListener('load', function () { if (!sessionStorage.reloaded) {"
+                     " sessionStorage.reloaded = 1; setTimeout(function () { location.reload(); }, 200); } });"
+                     "</script>")
         self.send(200, page("题库导航", body), headers=headers)
 
     def soft_left(self):
@@ -158,7 +163,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         category = self.server.category
         if category == "script":
             # Moves on by itself while it is still loading, before the rest of the page has arrived.
-            items = "<script>location.replace('soft_list.asp?km=4')</script>" + items
+            # Its last script tells the server that the page was parsed to its end.
+            items = ("<script>location.replace('soft_list.asp?km=4')</script>" + items +
+                     "<script>new Image().src = 'soft_left_parsed.asp';</script>")
         elif category == "refresh":
             head = "<meta http-equiv='refresh' content='0;url=soft_list.asp?km=5'>"
         elif category == "bytes":
@@ -305,6 +312,8 @@ def main():
     parser.add_argument("--category", choices=["normal", "script", "refresh", "bytes"], default="normal",
                         help="the category page: plain, moving on by inline script while loading, by a meta "
                              "refresh, or with links whose address bytes must survive routing")
+    parser.add_argument("--header", choices=["normal", "reload"], default="normal",
+                        help="the header page: plain, or refreshing itself once after it has loaded")
     parser.add_argument("--login-marker", choices=["timer", "replace"], default="timer",
                         help="how the page after a login sends its marker: by a timer, or at once by "
                              "location.replace while loading")
@@ -331,6 +340,7 @@ def main():
     server.version_delay = args.version_delay
     server.version_endless = args.version_endless
     server.category = args.category
+    server.header = args.header
     server.login_marker = args.login_marker
     port = server.server_address[1]
     if args.port_file:

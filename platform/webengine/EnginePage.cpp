@@ -7,6 +7,7 @@
 
 #include "platform/Navigation.h"
 #include "platform/webengine/Cancelled.h"
+#include "platform/webengine/EarlyNavigation.h"
 
 #include <QAuthenticator>
 #include <QTimer>
@@ -80,6 +81,9 @@ public:
             return;
         }
         const bool mainFrame = resource == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+        if (mainFrame && page_.early_->TakeDecided(info.requestUrl())) {
+            return;
+        }
         if (!page_.decide_(info.requestUrl(), QWebEnginePage::NavigationTypeRedirect, mainFrame)) {
             info.redirect(CancelledAddress());
         }
@@ -91,7 +95,9 @@ private:
 
 EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
     : QWebEnginePage(&engine.Profile(), parent), engine_(engine), dialogs_(engine.dialogs()),
-      decide_(std::move(decide)) {
+      decide_(std::move(decide)), early_(std::make_unique<EarlyNavigation>(*this, [this](const QUrl& url) {
+          return decide_(url, NavigationTypeRedirect, true);
+      })) {
     setUrlRequestInterceptor(new RequestGate(*this));
     // Failures get the program's own page instead of the engine's English one.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
@@ -165,6 +171,8 @@ bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
     question.mainFrame = isMainFrame;
     question.programLoad = decidedLoadPending_;
     question.retryOfFailedAddress = failedUrl_ && url == *failedUrl_;
+    // A redirect is told apart at its request, where the decision is taken up.
+    question.decidedBeforeStart = isMainFrame && type != NavigationTypeRedirect && early_->TakeDecided(url);
     switch (navigation::AtNavigation(question)) {
     case navigation::Verdict::Pass:
         if (question.programLoad && isMainFrame && type == NavigationTypeTyped) {
@@ -304,4 +312,11 @@ bool EnginePage::javaScriptPrompt(const QUrl&, const QString& message, const QSt
         *result = *answer;
     }
     return answer.has_value();
+}
+
+void EnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                          int line, const QString& source) {
+    if (!early_->TakeMessage(message)) {
+        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+    }
 }

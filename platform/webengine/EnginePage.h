@@ -7,6 +7,7 @@
 #include <optional>
 
 class Dialogs;
+class EarlyNavigation;
 class EngineContext;
 class QAuthenticator;
 class QWebEngineLoadingInfo;
@@ -45,6 +46,8 @@ protected:
     bool javaScriptConfirm(const QUrl& origin, const QString& message) override;
     bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
                           QString* result) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override;
 
 private:
     class RequestGate;
@@ -66,6 +69,7 @@ private:
     EngineContext& engine_;
     Dialogs& dialogs_;
     Decide decide_;
+    std::unique_ptr<EarlyNavigation> early_;
     bool decidedLoadPending_ = false;
     // The address whose failure the local page explains, while it is shown.
     std::optional<QUrl> failedUrl_;

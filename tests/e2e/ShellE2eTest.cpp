@@ -111,6 +111,35 @@ TEST_F(CategoryMovingByScript, AReplaceWhileLoadingOpensInTheContentPaneAndTheCa
     EXPECT_TRUE(LeftLocation().contains(QStringLiteral("/tiku/soft_left.asp?")));
     EXPECT_EQ(left.urls.size(), 1);
     EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_list.asp?km=4 ")), 1);
+    // The refused navigation cost the page nothing: it was parsed to its end and its last script ran.
+    EXPECT_TRUE(
+        WaitFor([&] { return server.Count(QStringLiteral("GET /tiku/soft_left_parsed.asp ")) == 1; }));
+    EXPECT_EQ(
+        RunJs(*Child<WebBrowser>(Main(), "WebBrowser1"), QStringLiteral("document.links.length")).toInt(),
+        10);
+}
+
+class HeaderRefreshingItself : public ProgramTest {
+protected:
+    HeaderRefreshingItself() : ProgramTest({QStringLiteral("--header"), QStringLiteral("reload")}) {}
+};
+
+TEST_F(HeaderRefreshingItself, TheRefreshStaysInTheHeaderPane) {
+    Completions top(*Child<WebBrowser>(Main(), "WebBrowser2")),
+        content(*Child<WebBrowser>(Main(), "WebBrowser7"));
+    int asked = 0;
+    QObject::connect(Child<WebBrowser>(Main(), "WebBrowser2"), &WebBrowser::BeforeNavigate2,
+                     [&](const QString&, bool*) { ++asked; });
+    Main().Show();
+    ASSERT_TRUE(WaitFor([&] { return top.urls.size() == 2; }))
+        << top.urls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(top.urls.last().contains(QStringLiteral("/tiku/soft_up.asp?")));
+    EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_up.asp")), 2);
+    // Raised for the program's own load at the showing only, not for the refresh.
+    EXPECT_EQ(asked, 1);
+    for (const QString& url : content.urls) {
+        EXPECT_FALSE(url.contains(QStringLiteral("soft_up.asp"))) << url.toStdString();
+    }
 }
 
 TEST_F(CategoryMovingByRefresh, AMetaRefreshOpensInTheContentPaneAndTheCategoryStays) {

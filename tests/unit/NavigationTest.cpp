@@ -34,7 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"form", {Kind::Form, true, false, false}, Verdict::Ask},
         NavigationCase{"script_or_other", {Kind::Other, true, false, false}, Verdict::Ask},
         NavigationCase{"back_forward", {Kind::BackForward, true, false, false}, Verdict::Ask},
-        NavigationCase{"reload", {Kind::Reload, true, false, false}, Verdict::Ask},
+        // A refresh stays in its pane, as under the system control (no before-navigation event).
+        NavigationCase{"reload", {Kind::Reload, true, false, false}, Verdict::Pass},
+        NavigationCase{"frame_reload", {Kind::Reload, false, false, false}, Verdict::Pass},
+        NavigationCase{"announced_and_let_through", {Kind::Other, true, false, false, true}, Verdict::Pass},
+        NavigationCase{
+            "announced_then_redirect", {Kind::Redirect, true, false, false, true}, Verdict::AskAtRequest},
         // Server redirect or the page's own (location.replace while loading, meta refresh): told apart at
         // the request.
         NavigationCase{"redirect", {Kind::Redirect, true, false, false}, Verdict::AskAtRequest},
@@ -51,6 +56,8 @@ TEST(NavigationDecision, AtTheRequestOnlyAPagesOwnRedirectIsAsked) {
         EXPECT_EQ(navigation::AtRequest(true, kind), Verdict::Pass);
     }
     EXPECT_EQ(navigation::AtRequest(true, Kind::Redirect), Verdict::Ask);
+    // The page's own redirect the pane already let through when the page announced it.
+    EXPECT_EQ(navigation::AtRequest(true, Kind::Redirect, true), Verdict::Pass);
     // Pictures, scripts and the like are no navigations.
     EXPECT_EQ(navigation::AtRequest(false, Kind::Redirect), Verdict::Pass);
 }

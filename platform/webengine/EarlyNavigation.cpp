@@ -1,0 +1,110 @@
+#include "platform/webengine/EarlyNavigation.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace {
+
+constexpr qint64 kDecidedForMs = 5000;
+
+// Runs before any script of the page. A navigation it has been told to let through is marked in the
+// program's world, which the page cannot see.
+const char kListener[] = R"JS((function () {
+  if (window !== window.top || !window.navigation) return;
+  navigation.addEventListener('navigate', function (e) {
+    var url = e.destination.url;
+    if (window.__zarnikLetThrough === url) { window.__zarnikLetThrough = undefined; return; }
+    if (!e.cancelable || e.hashChange || e.formData || e.downloadRequest) return;
+    var kind = e.navigationType;
+    if (kind !== 'reload' && (kind === 'traverse' || document.readyState === 'complete')) return;
+    if (!/^https?:/i.test(url)) return;
+    e.preventDefault();
+    console.debug('%1 ' + kind + ' ' + url);
+  });
+})();)JS";
+
+std::optional<navigation::Announced> KindNamed(QStringView name) {
+    if (name == u"reload") {
+        return navigation::Announced::Reload;
+    }
+    if (name == u"replace") {
+        return navigation::Announced::Replace;
+    }
+    if (name == u"push") {
+        return navigation::Announced::Push;
+    }
+    return std::nullopt;
+}
+
+QString Restart(navigation::Announced kind) {
+    switch (kind) {
+    case navigation::Announced::Reload:
+        return QStringLiteral("location.reload()");
+    case navigation::Announced::Replace:
+        return QStringLiteral("location.replace(url)");
+    case navigation::Announced::Push:
+        break;
+    }
+    return QStringLiteral("location.assign(url)");
+}
+
+} // namespace
+
+EarlyNavigation::EarlyNavigation(QWebEnginePage& page, AskPane askPane)
+    : page_(page), askPane_(std::move(askPane)),
+      token_(QStringLiteral("zarnik-") + QUuid::createUuid().toString(QUuid::Id128)) {
+    QWebEngineScript listener;
+    listener.setName(QStringLiteral("zarnik-early-navigation"));
+    listener.setWorldId(QWebEngineScript::ApplicationWorld);
+    listener.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    listener.setRunsOnSubFrames(false);
+    listener.setSourceCode(QString::fromLatin1(kListener).arg(token_));
+    page_.scripts().insert(listener);
+}
+
+bool EarlyNavigation::TakeMessage(const QString& message) {
+    if (!message.startsWith(token_ + QLatin1Char(' '))) {
+        return false;
+    }
+    const QStringView rest = QStringView(message).mid(token_.size() + 1);
+    const qsizetype space = rest.indexOf(QLatin1Char(' '));
+    if (space < 0) {
+        return true;
+    }
+    const auto kind = KindNamed(rest.left(space));
+    const QUrl url = QUrl::fromEncoded(rest.mid(space + 1).toLatin1(), QUrl::StrictMode);
+    if (kind && url.isValid()) {
+        Announced(*kind, url);
+    }
+    return true;
+}
+
+void EarlyNavigation::Announced(navigation::Announced kind, const QUrl& url) {
+    if (navigation::AsksPane(kind) && !askPane_(url)) {
+        return; // refused: the page goes on loading as if it had never asked
+    }
+    decided_ = url;
+    decidedAt_.start();
+    const QString quoted = QString::fromUtf8(
+        QJsonDocument(QJsonArray{url.toString(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact));
+    page_.runJavaScript(
+        QStringLiteral("(function () { var url = %1[0]; window.__zarnikLetThrough = url; %2; })()")
+            .arg(quoted, Restart(kind)),
+        QWebEngineScript::ApplicationWorld);
+}
+
+bool EarlyNavigation::TakeDecided(const QUrl& url) {
+    if (!decided_ || decidedAt_.elapsed() > kDecidedForMs) {
+        decided_.reset();
+        return false;
+    }
+    if (decided_->toEncoded() != url.toEncoded()) {
+        return false;
+    }
+    decided_.reset();
+    return true;
+}
