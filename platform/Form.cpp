@@ -88,7 +88,9 @@ void Form::Close() {
 }
 
 void Form::setVisible(bool visible) {
-    if (settingShown_) {
+    // A window that already counts as closed (the main window during its close animation) is taken off the
+    // screen as asked, with no handler: its hiding is what the close is waiting for.
+    if (settingShown_ || (!visible && !visible_)) {
         QMainWindow::setVisible(visible);
         return;
     }

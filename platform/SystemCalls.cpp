@@ -1,5 +1,8 @@
 #include "platform/SystemCalls.h"
 
+#include "platform/Errors.h"
+#include "platform/WindowSystem.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -51,6 +54,10 @@ void PosixSystemCalls::AnimateHideToCentre(QWidget& window, int milliseconds) {
 }
 
 void PosixSystemCalls::ExitProcess(int code) {
+    // From here on no handler of the program runs, and no window of it is seen, while the engine writes
+    // out what it keeps.
+    MarkProcessEnding();
+    window_system::TakeAllOffScreen();
     if (beforeExit) {
         try {
             beforeExit();

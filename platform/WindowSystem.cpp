@@ -1,6 +1,6 @@
 #include "platform/WindowSystem.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -63,9 +63,23 @@ void SetOwner(QWidget& window, QWidget& owner) {
                         1, &ownerId);
     xcb_flush(connection);
 }
+void TakeAllOffScreen() {
+    xcb_connection_t* connection = Connection();
+    if (!connection) {
+        return;
+    }
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (const xcb_window_t id = NativeWindow(*window); id && window->isVisible()) {
+            xcb_unmap_window(connection, id);
+        }
+    }
+    // Seen by the display before the engine's shutdown begins.
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 #else
 void ShowCaptionAsIs(QWidget&) {}
 void SetOwner(QWidget&, QWidget&) {}
+void TakeAllOffScreen() {}
 #endif
 
 } // namespace window_system

@@ -14,4 +14,8 @@ void ShowCaptionAsIs(QWidget& window);
 // the program was made for does with owned windows. Qt says so only for dialogs and tool windows.
 void SetOwner(QWidget& window, QWidget& owner);
 
+// Takes every window of the program off the screen at once, without telling the windows themselves: the
+// process is about to end, and nothing of it is to be seen while the engine writes out its data.
+void TakeAllOffScreen();
+
 } // namespace window_system

@@ -151,9 +151,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             headers.append(("Set-Cookie", "ZARNIKVISIT=%d; Path=/; Max-Age=2592000" % self.server.visits))
         if self.server.header == "reload":
             # Refreshes itself once, a moment after it has loaded (the refresh count lives in the pane).
+            # The refreshed page tells the server how high the pane showing it is.
             body += ("<script>addEventListener('load', function () { if (!sessionStorage.reloaded) {"
-                     " sessionStorage.reloaded = 1; setTimeout(function () { location.reload(); }, 200); } });"
-                     "</script>")
+                     " sessionStorage.reloaded = 1; setTimeout(function () { location.reload(); }, 200); }"
+                     " else { new Image().src = 'soft_up_reloaded.asp?h=' + innerHeight; } });</script>")
         self.send(200, page("题库导航", body), headers=headers)
 
     def soft_left(self):

@@ -76,21 +76,23 @@ bool EarlyNavigation::TakeMessage(const QString& message) {
         return true;
     }
     const auto kind = KindNamed(rest.left(space));
-    const QUrl url = QUrl::fromEncoded(rest.mid(space + 1).toLatin1(), QUrl::StrictMode);
+    const QString address = rest.mid(space + 1).toString();
+    const QUrl url = QUrl::fromEncoded(address.toLatin1(), QUrl::StrictMode);
     if (kind && url.isValid()) {
-        Announced(*kind, url);
+        Announced(*kind, address, url);
     }
     return true;
 }
 
-void EarlyNavigation::Announced(navigation::Announced kind, const QUrl& url) {
+void EarlyNavigation::Announced(navigation::Announced kind, const QString& address, const QUrl& url) {
     if (navigation::AsksPane(kind) && !askPane_(url)) {
         return; // refused: the page goes on loading as if it had never asked
     }
     decided_ = url;
     decidedAt_.start();
-    const QString quoted = QString::fromUtf8(
-        QJsonDocument(QJsonArray{url.toString(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact));
+    // Started again with the page's own text of the address, which the listener knows again as it is.
+    const QString quoted =
+        QString::fromUtf8(QJsonDocument(QJsonArray{address}).toJson(QJsonDocument::Compact));
     page_.runJavaScript(
         QStringLiteral("(function () { var url = %1[0]; window.__zarnikLetThrough = url; %2; })()")
             .arg(quoted, Restart(kind)),

@@ -31,7 +31,7 @@ public:
     bool TakeDecided(const QUrl& url);
 
 private:
-    void Announced(navigation::Announced kind, const QUrl& url);
+    void Announced(navigation::Announced kind, const QString& address, const QUrl& url);
 
     QWebEnginePage& page_;
     AskPane askPane_;

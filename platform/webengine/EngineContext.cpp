@@ -72,7 +72,8 @@ void EngineContext::Close() {
     QElapsedTimer waited;
     waited.start();
     while (HoldsFilesUnder(storage) && waited.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The engine's own tasks still run; the user's input waits for no one any more.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
         QThread::msleep(2);
     }
 }

@@ -12,6 +12,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -321,6 +322,50 @@ class Desktop(OnTheDesktop):
             run("wmctrl", "-i", "-c", hex(window))
             self.assertTrue(wait_for(lambda: not windows(caption), 5))
 
+    def test_the_close_takes_every_window_off_the_screen_before_the_process_ends(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        self.menu(main, 187, 0)
+        about = the_window("关于软件...", 10)
+        self.assertTrue(about, "the About window did not appear")
+        # The windows' unmapping, as the display reports it; the About window's stops the program at once, so
+        # that what is on the screen then can be looked at.
+        unmapped = {}
+        watchers = [subprocess.Popen(["stdbuf", "-oL", "xev", "-id", str(w), "-event", "structure"],
+                                     stdout=subprocess.PIPE, text=True) for w in (main, about)]
+        stopped = []
+
+        def watch(window, watcher):
+            for line in watcher.stdout:
+                if line.startswith("UnmapNotify") and window not in unmapped:
+                    unmapped[window] = time.monotonic()
+                    if window == about and self.program.poll() is None:
+                        os.kill(self.program.pid, signal.SIGSTOP)
+                        stopped.append(self.program.poll() is None)
+
+        threads = [threading.Thread(target=watch, args=(w, x), daemon=True) for w, x in zip((main, about), watchers)]
+        for t in threads:
+            t.start()
+        time.sleep(0.5)
+        closed = time.monotonic()
+        run("wmctrl", "-i", "-c", hex(main))
+        self.assertTrue(wait_for(lambda: stopped, 5), "the About window was never unmapped")
+        try:
+            # Stopped after the animation, still alive: nothing of the program is left on the screen.
+            self.assertTrue(stopped[0], "the windows went only with the process")
+            self.assertIn(main, unmapped)
+            self.assertGreaterEqual(unmapped[main] - closed, 0.85)
+            self.assertLessEqual(unmapped[main], unmapped[about])
+            self.assertEqual(windows("民法"), [])
+            self.assertEqual(windows("关于软件..."), [])
+            screenshot("close-at-the-animations-end.png")
+        finally:
+            os.kill(self.program.pid, signal.SIGCONT)
+            for x in watchers:
+                x.terminate()
+                x.wait()
+        self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
+
     def test_the_update_result_stays_in_front_of_the_update_window(self):
         self.start("1.0.0")
         main = self.main_window()
@@ -459,6 +504,36 @@ class EndlessVersionServer(Installation):
         self.assertEqual(windows("考试软件"), [])
         # The whole program, engine processes included, as after any start.
         self.assertLess(rss_kib(self.program.pid), 600 * 1024)
+
+
+class HeaderRefreshingItself(Installation):
+    def server_options(self):
+        return ["--header", "reload"]
+
+    def test_the_refresh_reloads_the_header_pane_and_not_the_content_pane(self):
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: self.lines("GET /tiku/soft_up_reloaded.asp"), 30),
+                        "the header page was not refreshed: %s" % self.lines("GET /tiku/"))
+        time.sleep(1)
+        # Shown in the 81-pixel header strip, not in the content area.
+        height = int(self.lines("GET /tiku/soft_up_reloaded.asp")[0].split("?h=")[1].split()[0])
+        self.assertLess(height, 100)
+        self.assertEqual(self.requests("GET /tiku/soft_up.asp"), 2)
+        self.assertEqual(self.requests("GET /tiku/soft_up_reloaded.asp"), 1)
+
+
+class CategoryMovingWhileLoading(Installation):
+    def server_options(self):
+        return ["--category", "script"]
+
+    def test_the_move_opens_in_the_content_pane_and_the_category_page_loads_to_its_end(self):
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_list.asp?km=4 "), 30))
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_left_parsed.asp"), 10),
+                        "the category page stopped at its early script: %s" % self.lines("GET /tiku/"))
+        time.sleep(1)
+        self.assertEqual(self.requests("GET /tiku/soft_left.asp"), 1)
+        self.assertEqual(self.requests("GET /tiku/soft_list.asp?km=4 "), 1)
 
 
 class FolderWithSeparators(Installation):

@@ -113,6 +113,20 @@ TEST_F(FormSemantics, ClosingASecondaryWindowHidesIt) {
     EXPECT_EQ(form.hides, 1);
 }
 
+TEST_F(FormSemantics, TheMainWindowsCloseAnimationLeavesItHidden) {
+    struct Main : ProbeForm {
+        using ProbeForm::ProbeForm;
+        void FormClose() override { services().sys.AnimateHideToCentre(*this, 900); }
+    };
+    Main main(services);
+    main.SetMainForm(true);
+    main.Show();
+    main.Close();
+    EXPECT_EQ(log.entries, QStringList(QStringLiteral("animate  900")));
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(main.hides, 0);
+}
+
 TEST_F(FormSemantics, CentresOnTheMainWindow) {
     ProbeForm main(services);
     main.setGeometry(100, 100, 800, 600);
