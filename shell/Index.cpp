@@ -28,6 +28,9 @@ TForm10::TForm10(Services& services, Windows& windows)
     SetMainForm(true);
 
     Timer1.setInterval(1000);
+    // A system timer's tick never comes early; a coarse one may, and a tick a little before the ninth second
+    // reads 0:00:21, the next one 0:00:19, and the check would wait for the count on its way up.
+    Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.start();
 
     Bind(ui_->N3, &QAction::triggered, &TForm10::N3Click);
