@@ -18,6 +18,10 @@ void MarkProcessEnding() noexcept {
     processEnding = true;
 }
 
+bool IsProcessEnding() noexcept {
+    return processEnding;
+}
+
 void RunGuarded(Dialogs& dialogs, const std::function<void()>& handler) noexcept {
     if (processEnding) {
         return;

@@ -24,3 +24,4 @@ void RunGuarded(Dialogs& dialogs, const std::function<void()>& handler) noexcept
 // From here on the process is ending: whatever events are still processed (while the browser engine writes
 // its data) reach no handler.
 void MarkProcessEnding() noexcept;
+bool IsProcessEnding() noexcept;

@@ -55,7 +55,15 @@ QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engine
     case Kind::Other:
         what = QStringLiteral("无法打开此页面。");
         break;
+    case Kind::ProcessEnded:
+        what = QStringLiteral("显示此页面的浏览器进程多次意外退出。");
+        break;
+    case Kind::Unresponsive:
+        what = QStringLiteral("此页面长时间没有响应，已被停止。");
+        break;
     }
+    const QString after = RetriesByItself(kind) ? QStringLiteral("服务器恢复后，本页会自动重新打开。")
+                                                : QStringLiteral("点击“重试”可再次打开本页。");
     const QString address = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
     return QStringLiteral(
                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"zarnik-failure-page\">"
@@ -71,9 +79,13 @@ QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engine
                "#reason{order:3;min-width:0;overflow:hidden;text-overflow:ellipsis;color:#556}}"
                "</style></head><body title=\"%1\">"
                "<h3 id=\"failure\">页面打开失败</h3><p id=\"reason\">%1</p>"
-               "<p class=\"detail\">地址：%2<br>错误代码：%3 %4<br>服务器恢复后，本页会自动重新打开。</p>"
+               "<p class=\"detail\">地址：%2<br>错误代码：%3 %4<br>%5</p>"
                "<p class=\"retry\"><a id=\"retry\" href=\"%2\">重试</a></p></body></html>")
-        .arg(what, address, QString::number(netError), engineText.toHtmlEscaped());
+        .arg(what, address, QString::number(netError), engineText.toHtmlEscaped(), after);
+}
+
+bool RetriesByItself(Kind kind) {
+    return kind != Kind::ProcessEnded && kind != Kind::Unresponsive;
 }
 
 int RetryDelayMs(int triesSoFar) {

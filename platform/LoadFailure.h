@@ -7,7 +7,18 @@
 // offers to try the same address again.
 namespace load_failure {
 
-enum class Kind { NameNotResolved, Refused, TimedOut, Offline, Certificate, Other };
+enum class Kind {
+    NameNotResolved,
+    Refused,
+    TimedOut,
+    Offline,
+    Certificate,
+    Other,
+    // The page itself is the trouble: the engine's page process ended under it again and again, or it
+    // stopped answering. Tried again only when the user asks.
+    ProcessEnded,
+    Unresponsive
+};
 
 // The kind of a network error number of the engine (negative, as the engine reports them).
 Kind Classify(int netError, bool certificateError);
@@ -18,6 +29,9 @@ bool ShowsPage(int netError);
 // The page fits any pane: the full explanation where there is room, one line (what failed and the retry link,
 // the reason cut to fit and whole in its tooltip) in a pane as small as a menu strip or a narrow list.
 QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engineText);
+
+// Whether the failure page tries its address again by itself: not when the page itself is the trouble.
+bool RetriesByItself(Kind kind);
 
 // How long a failure page waits before it quietly tries its address again, after `triesSoFar` automatic
 // tries that failed: soon at first, then less and less often, as browsers do.

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/webengine/Cancelled.h"
 #include "platform/webengine/Downloads.h"
+#include "platform/webengine/EngineLog.h"
 #include "platform/webengine/PopupWindow.h"
 
 #include <QApplication>
@@ -71,7 +72,11 @@ void EngineContext::Close() {
     // disk. A few milliseconds as a rule; never more than two seconds.
     QElapsedTimer waited;
     waited.start();
-    while (HoldsFilesUnder(storage) && waited.elapsed() < 2000) {
+    while (HoldsFilesUnder(storage)) {
+        if (waited.elapsed() >= 2000) {
+            qCWarning(lcEngine, "the engine's profile was still writing after 2 s; the process ends anyway");
+            break;
+        }
         // The engine's own tasks still run; the user's input waits for no one any more.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
         QThread::msleep(2);

@@ -1,114 +1,30 @@
 #include "platform/webengine/EnginePage.h"
 
 #include "platform/Dialogs.h"
-#include "platform/LoadFailure.h"
+#include "platform/webengine/DocumentWatch.h"
 #include "platform/webengine/EngineContext.h"
+#include "platform/webengine/HangWatch.h"
+#include "platform/webengine/NavigationGate.h"
+#include "platform/webengine/PageKeeper.h"
 #include "platform/webengine/Printing.h"
 
-#include "platform/Navigation.h"
-#include "platform/webengine/Cancelled.h"
-#include "platform/webengine/EarlyNavigation.h"
-
 #include <QAuthenticator>
-#include <QTimer>
 #include <QWebEngineCertificateError>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
-
-namespace {
-
-navigation::Kind KindOf(QWebEnginePage::NavigationType type) {
-    switch (type) {
-    case QWebEnginePage::NavigationTypeTyped:
-        return navigation::Kind::Typed;
-    case QWebEnginePage::NavigationTypeLinkClicked:
-        return navigation::Kind::Link;
-    case QWebEnginePage::NavigationTypeFormSubmitted:
-        return navigation::Kind::Form;
-    case QWebEnginePage::NavigationTypeBackForward:
-        return navigation::Kind::BackForward;
-    case QWebEnginePage::NavigationTypeReload:
-        return navigation::Kind::Reload;
-    case QWebEnginePage::NavigationTypeRedirect:
-        return navigation::Kind::Redirect;
-    case QWebEnginePage::NavigationTypeOther:
-        break;
-    }
-    return navigation::Kind::Other;
-}
-
-navigation::Kind KindOf(QWebEngineUrlRequestInfo::NavigationType type) {
-    switch (type) {
-    case QWebEngineUrlRequestInfo::NavigationTypeTyped:
-        return navigation::Kind::Typed;
-    case QWebEngineUrlRequestInfo::NavigationTypeLink:
-        return navigation::Kind::Link;
-    case QWebEngineUrlRequestInfo::NavigationTypeFormSubmitted:
-        return navigation::Kind::Form;
-    case QWebEngineUrlRequestInfo::NavigationTypeBackForward:
-        return navigation::Kind::BackForward;
-    case QWebEngineUrlRequestInfo::NavigationTypeReload:
-        return navigation::Kind::Reload;
-    case QWebEngineUrlRequestInfo::NavigationTypeRedirect:
-        return navigation::Kind::Redirect;
-    case QWebEngineUrlRequestInfo::NavigationTypeOther:
-        break;
-    }
-    return navigation::Kind::Other;
-}
-
-} // namespace
-
-// Sees each request of the page before it leaves, on the GUI thread. A redirect the page started itself is
-// put to the pane here; one it refuses is turned to the engine's cancelled address, which aborts the
-// navigation quietly and leaves the current document in place, as a cancelled navigation does.
-class EnginePage::RequestGate final : public QWebEngineUrlRequestInterceptor {
-public:
-    explicit RequestGate(EnginePage& page) : QWebEngineUrlRequestInterceptor(&page), page_(page) {}
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const auto resource = info.resourceType();
-        const bool frame = resource == QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
-                           resource == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
-        if (!frame || IsCancelledAddress(info.requestUrl())) {
-            return;
-        }
-        if (navigation::AtRequest(frame, KindOf(info.navigationType())) != navigation::Verdict::Ask) {
-            return;
-        }
-        const bool mainFrame = resource == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
-        if (mainFrame && page_.early_->TakeDecided(info.requestUrl())) {
-            return;
-        }
-        if (!page_.decide_(info.requestUrl(), QWebEnginePage::NavigationTypeRedirect, mainFrame)) {
-            info.redirect(CancelledAddress());
-        }
-    }
-
-private:
-    EnginePage& page_;
-};
 
 EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
     : QWebEnginePage(&engine.Profile(), parent), engine_(engine), dialogs_(engine.dialogs()),
-      decide_(std::move(decide)), early_(std::make_unique<EarlyNavigation>(*this, [this](const QUrl& url) {
-          return decide_(url, NavigationTypeRedirect, true);
-      })) {
-    setUrlRequestInterceptor(new RequestGate(*this));
+      gate_(new NavigationGate(*this, std::move(decide),
+                               [this](const QUrl& url) { return keeper_ && keeper_->IsRetryOf(url); })),
+      documents_(new DocumentWatch(*this)), hangs_(new HangWatch(*this)),
+      keeper_(new PageKeeper(*this, *documents_, *hangs_)) {
     // Failures get the program's own page instead of the engine's English one.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-
-    connect(this, &QWebEnginePage::loadingChanged, this, &EnginePage::OnLoadingChanged);
-    retryTimer_ = new QTimer(this);
-    retryTimer_->setSingleShot(true);
-    connect(retryTimer_, &QTimer::timeout, this, &EnginePage::RetryFailedAddress);
-    // A navigation that commits while another load is still reported may never get a finished signal of
-    // its own; the document itself is asked.
-    connect(this, &QWebEnginePage::urlChanged, this, [this] { CheckDocument(); });
+    connect(documents_, &DocumentWatch::Loaded, this,
+            [this](const QUrl& url) { Q_EMIT PageLoaded(url, true); });
+    connect(keeper_, &PageKeeper::LoadFailed, this,
+            [this](const QUrl& url) { Q_EMIT PageLoaded(url, false); });
     connect(this, &QWebEnginePage::certificateError, this, [](const QWebEngineCertificateError& error) {
         // Never accepted silently; the load fails and the failure page says why.
         auto refused = error;
@@ -125,6 +41,7 @@ EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
             });
     connect(this, &QWebEnginePage::printRequested, this, [this] {
         if (auto* view = qobject_cast<QWebEngineView*>(QWebEngineView::forPage(this))) {
+            const HangWatch::UserWait waiting(*hangs_);
             printing::Print(*view, dialogs_);
         }
     });
@@ -161,136 +78,17 @@ QWidget* EnginePage::Owner() const {
 }
 
 void EnginePage::LoadDecided(const QUrl& url) {
-    decidedLoadPending_ = true;
+    gate_->ProgramLoad();
     load(url);
 }
 
+void EnginePage::ShowLocalPage(const QString& html, const QUrl& baseUrl) {
+    gate_->ProgramLoad();
+    setHtml(html, baseUrl);
+}
+
 bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    navigation::Question question;
-    question.kind = KindOf(type);
-    question.mainFrame = isMainFrame;
-    question.programLoad = decidedLoadPending_;
-    question.retryOfFailedAddress = failedUrl_ && url == *failedUrl_;
-    // A redirect is told apart at its request, where the decision is taken up.
-    question.decidedBeforeStart = isMainFrame && type != NavigationTypeRedirect && early_->TakeDecided(url);
-    switch (navigation::AtNavigation(question)) {
-    case navigation::Verdict::Pass:
-        if (question.programLoad && isMainFrame && type == NavigationTypeTyped) {
-            decidedLoadPending_ = false;
-        }
-        return true;
-    case navigation::Verdict::AskAtRequest:
-        return true;
-    case navigation::Verdict::Ask:
-        break;
-    }
-    return decide_(url, type, isMainFrame);
-}
-
-void EnginePage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
-        if (!failurePagePending_) {
-            failedUrl_.reset();
-            retryTimer_->stop();
-        }
-        return;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-        // A refused navigation ends here; the document it would have replaced may still be loading, and the
-        // engine reports nothing more about it.
-        CheckDocument();
-        return;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-        if (failurePagePending_) {
-            failurePagePending_ = false; // the local failure page itself: not a document of the site
-            return;
-        }
-        retriedUrl_.reset();
-        CheckDocument();
-        return;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-        break;
-    }
-    // The server's own error page (a 404, a refused sign-in) is shown: a document like any other.
-    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-        CheckDocument();
-        return;
-    }
-    if (IsCancelledAddress(info.url())) {
-        CheckDocument();
-        return;
-    }
-    Q_EMIT PageLoaded(info.url(), false);
-    if (!load_failure::ShowsPage(info.errorCode())) {
-        CheckDocument();
-        return;
-    }
-    const bool certificate = info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain;
-    const QUrl url = info.url();
-    const QString html = load_failure::PageHtml(url, load_failure::Classify(info.errorCode(), certificate),
-                                                info.errorCode(), info.errorString());
-    failedUrl_ = url;
-    failurePagePending_ = true;
-    // Tried again by itself, less often each time the same address fails again.
-    failedRetries_ = retriedUrl_ == url ? failedRetries_ + 1 : 0;
-    retriedUrl_.reset();
-    retryTimer_->start(load_failure::RetryDelayMs(failedRetries_));
-    // Shown once the failed load has wound down; the local page carries the failed address as its base.
-    QTimer::singleShot(0, this, [this, html, url] {
-        decidedLoadPending_ = true;
-        setHtml(html, url);
-    });
-}
-
-void EnginePage::RetryFailedAddress() {
-    if (!failedUrl_) {
-        return; // the failure page is gone
-    }
-    const QWidget* view = QWebEngineView::forPage(this);
-    if (!view || !view->isVisible()) {
-        // Nobody sees the page: tried when somebody may again, at the same pace.
-        retryTimer_->start(load_failure::RetryDelayMs(failedRetries_));
-        return;
-    }
-    retriedUrl_ = failedUrl_;
-    LoadDecided(*failedUrl_);
-}
-
-void EnginePage::CheckDocument() {
-    ++documentCheck_;
-    CheckDocumentAgain(documentCheck_, kDocumentChecks);
-}
-
-// Each document is reported once, when it has loaded: the mark lives in the program's own script world, so
-// the page can neither see nor forge it, and it goes with the document.
-void EnginePage::CheckDocumentAgain(int check, int triesLeft) {
-    static const QString kAsk =
-        QStringLiteral("(function () {"
-                       "  if (document.querySelector('meta[name=zarnik-failure-page]')) return 'seen';"
-                       "  if (document.readyState !== 'complete') return 'loading';"
-                       "  if (window.__zarnikReported) return 'seen';"
-                       "  window.__zarnikReported = true;"
-                       "  return 'new ' + location.href;"
-                       "})()");
-    RunScript(kAsk, QWebEngineScript::ApplicationWorld, [this, check, triesLeft](const QVariant& answer) {
-        const QString text = answer.toString();
-        if (text == QLatin1String("loading")) {
-            // Asked again unless a newer check has taken over.
-            if (triesLeft > 0 && check == documentCheck_) {
-                QTimer::singleShot(kDocumentCheckMs, this,
-                                   [this, check, triesLeft] { CheckDocumentAgain(check, triesLeft - 1); });
-            }
-            return;
-        }
-        // A document this answer marked as reported is reported, whichever check asked.
-        if (text.startsWith(QLatin1String("new "))) {
-            const QUrl url(text.mid(4), QUrl::TolerantMode);
-            if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https") ||
-                url.scheme() == QLatin1String("file")) {
-                Q_EMIT PageLoaded(url, true);
-            }
-        }
-    });
+    return gate_->AtNavigation(url, type, isMainFrame);
 }
 
 QWebEnginePage* EnginePage::createWindow(WebWindowType) {
@@ -298,15 +96,18 @@ QWebEnginePage* EnginePage::createWindow(WebWindowType) {
 }
 
 void EnginePage::javaScriptAlert(const QUrl&, const QString& message) {
+    const HangWatch::UserWait waiting(*hangs_);
     dialogs_.Alert(Owner(), message);
 }
 
 bool EnginePage::javaScriptConfirm(const QUrl&, const QString& message) {
+    const HangWatch::UserWait waiting(*hangs_);
     return dialogs_.Confirm(Owner(), message);
 }
 
 bool EnginePage::javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultValue,
                                   QString* result) {
+    const HangWatch::UserWait waiting(*hangs_);
     const auto answer = dialogs_.Prompt(Owner(), message, defaultValue);
     if (answer && result) {
         *result = *answer;
@@ -316,7 +117,7 @@ bool EnginePage::javaScriptPrompt(const QUrl&, const QString& message, const QSt
 
 void EnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                           int line, const QString& source) {
-    if (!early_->TakeMessage(message)) {
+    if (!gate_->TakeMessage(message)) {
         QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
     }
 }

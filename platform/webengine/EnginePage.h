@@ -7,16 +7,18 @@
 #include <optional>
 
 class Dialogs;
-class EarlyNavigation;
+class DocumentWatch;
 class EngineContext;
+class HangWatch;
+class NavigationGate;
+class PageKeeper;
 class QAuthenticator;
-class QWebEngineLoadingInfo;
-class QTimer;
 
-// The page behind every browser view of the program (panes and the windows pages open): it answers the
+// The page behind every browser view of the program (panes and the windows pages open). It answers the
 // engine's questions the way a system browser control does — script dialogs, new windows, sign-in, refused
-// certificates, print requests — and replaces a page that could not be loaded by a local explanation.
-// Which navigations may go ahead is decided by its owner.
+// certificates, print requests — and hands the rest to a unit each: which navigations go ahead (its gate,
+// asking its owner), which documents have loaded (its document watch), and what it shows when a load fails,
+// its page process ends or it stops answering (its keeper).
 class EnginePage final : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     // Loads an address whose navigation was already decided on; the engine's own question for it is
     // answered without asking again.
     void LoadDecided(const QUrl& url);
+    // Shows a page of the program's own in place of `baseUrl`, without asking the owner.
+    void ShowLocalPage(const QString& html, const QUrl& baseUrl);
 
     // Runs script in the page. The engine answers callbacks that are still pending when the page goes
     // away, with no result, while the page is half destroyed: those answers are dropped here.
@@ -50,34 +54,14 @@ protected:
                                   const QString& source) override;
 
 private:
-    class RequestGate;
-
     QWidget* Owner() const;
     void SignIn(QAuthenticator& auth, const QString& text);
-    void OnLoadingChanged(const QWebEngineLoadingInfo& info);
-    // Reports the current document through PageLoaded once it has loaded, if it was not reported yet.
-    void CheckDocument();
-    void CheckDocumentAgain(int check, int triesLeft);
-    // Tries the address of the failure page again, without asking the pane: its navigation was decided on
-    // when it was first asked for.
-    void RetryFailedAddress();
-
-    // A document still loading is asked again every so often, for up to two minutes.
-    static constexpr int kDocumentCheckMs = 100;
-    static constexpr int kDocumentChecks = 1200;
 
     EngineContext& engine_;
     Dialogs& dialogs_;
-    Decide decide_;
-    std::unique_ptr<EarlyNavigation> early_;
-    bool decidedLoadPending_ = false;
-    // The address whose failure the local page explains, while it is shown.
-    std::optional<QUrl> failedUrl_;
-    bool failurePagePending_ = false;
-    // The quiet retry of a failure page: the address last tried that way and how many tries failed in a row.
-    QTimer* retryTimer_ = nullptr;
-    std::optional<QUrl> retriedUrl_;
-    int failedRetries_ = 0;
-    int documentCheck_ = 0;
+    NavigationGate* gate_ = nullptr;
+    DocumentWatch* documents_ = nullptr;
+    HangWatch* hangs_ = nullptr;
+    PageKeeper* keeper_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

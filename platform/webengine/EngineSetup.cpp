@@ -24,9 +24,6 @@ void PrepareBrowserEngine() {
         // The program talks to the question-bank server and nothing else.
         "--disable-background-networking",
         "--disable-component-update",
-        // The three panes show pages of one site: one renderer serves them all, which saves a process per
-        // pane.
-        "--process-per-site",
         // Panes load while their window is still hidden (the show handler runs before the window appears);
         // the engine would otherwise treat them as background tabs and load them at low priority.
         "--disable-renderer-backgrounding",

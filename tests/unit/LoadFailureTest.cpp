@@ -1,4 +1,5 @@
 #include "platform/LoadFailure.h"
+#include "platform/PageLife.h"
 
 #include <gtest/gtest.h>
 
@@ -32,5 +33,45 @@ TEST(LoadFailure, TriesAgainSoonAtFirstThenLessOften) {
         EXPECT_EQ(load_failure::RetryDelayMs(tries), ms) << tries;
     }
 }
+
+TEST(LoadFailure, APageThatIsItselfTheTroubleWaitsForTheUser) {
+    for (const Kind kind : {Kind::ProcessEnded, Kind::Unresponsive}) {
+        EXPECT_FALSE(load_failure::RetriesByItself(kind));
+        const QString html =
+            load_failure::PageHtml(QUrl(QStringLiteral("http://tiku.example/a.asp")), kind, 0, {});
+        EXPECT_TRUE(html.contains(QStringLiteral("点击“重试”可再次打开本页。")));
+        EXPECT_TRUE(html.contains(QStringLiteral("<a id=\"retry\" href=\"http://tiku.example/a.asp\">")));
+    }
+    EXPECT_TRUE(load_failure::RetriesByItself(Kind::Refused));
+}
+
+struct RecoveryCase {
+    const char* name;
+    int endsInARow;
+    bool hung;
+    bool failurePage;
+    int delayMs;
+};
+
+class PageLifeRecovery : public ::testing::TestWithParam<RecoveryCase> {};
+
+TEST_P(PageLifeRecovery, LoadsAgainThenPausesThenGivesUp) {
+    const auto& c = GetParam();
+    const auto recovery = page_life::AfterProcessEnded(c.endsInARow, c.hung);
+    EXPECT_EQ(recovery.failurePage, c.failurePage);
+    EXPECT_EQ(recovery.delayMs, c.delayMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PageLifeRecovery,
+                         ::testing::Values(RecoveryCase{"first_end_at_once", 1, false, false, 0},
+                                           RecoveryCase{"second_end_after_a_pause", 2, false, false, 2'000},
+                                           RecoveryCase{"third_end_after_a_longer_pause", 3, false, false,
+                                                        8'000},
+                                           RecoveryCase{"fourth_end_gives_up", 4, false, true, 0},
+                                           RecoveryCase{"many_ends_give_up", 50, false, true, 0},
+                                           RecoveryCase{"first_hang_at_once", 1, true, false, 0},
+                                           RecoveryCase{"hang_again_gives_up", 2, true, true, 0},
+                                           RecoveryCase{"count_below_one_is_a_first", 0, false, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

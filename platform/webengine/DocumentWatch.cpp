@@ -1,0 +1,54 @@
+#include "platform/webengine/DocumentWatch.h"
+
+#include "platform/webengine/EngineLog.h"
+#include "platform/webengine/EnginePage.h"
+
+#include <QTimer>
+#include <QWebEngineScript>
+
+DocumentWatch::DocumentWatch(EnginePage& page) : QObject(&page), page_(page) {
+    // A navigation that commits while another load is still reported may never get a finished signal of
+    // its own.
+    connect(&page_, &QWebEnginePage::urlChanged, this, &DocumentWatch::Check);
+}
+
+void DocumentWatch::Check() {
+    ++check_;
+    CheckAgain(check_, kChecks);
+}
+
+void DocumentWatch::CheckAgain(int check, int triesLeft) {
+    static const QString kAsk =
+        QStringLiteral("(function () {"
+                       "  if (document.querySelector('meta[name=zarnik-failure-page]')) return 'seen';"
+                       "  if (document.readyState !== 'complete') return 'loading';"
+                       "  if (window.__zarnikReported) return 'seen';"
+                       "  window.__zarnikReported = true;"
+                       "  return 'new ' + location.href;"
+                       "})()");
+    page_.RunScript(
+        kAsk, QWebEngineScript::ApplicationWorld, [this, check, triesLeft](const QVariant& answer) {
+            const QString text = answer.toString();
+            if (text == QLatin1String("loading")) {
+                // Asked again unless a newer check has taken over.
+                if (check != check_) {
+                    return;
+                }
+                if (triesLeft <= 0) {
+                    qCWarning(lcEngine) << "gave up waiting for a document to finish loading:" << page_.url();
+                    return;
+                }
+                QTimer::singleShot(kCheckMs, this,
+                                   [this, check, triesLeft] { CheckAgain(check, triesLeft - 1); });
+                return;
+            }
+            // A document this answer marked as reported is reported, whichever check asked.
+            if (text.startsWith(QLatin1String("new "))) {
+                const QUrl url(text.mid(4), QUrl::TolerantMode);
+                if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https") ||
+                    url.scheme() == QLatin1String("file")) {
+                    Q_EMIT Loaded(url);
+                }
+            }
+        });
+}

@@ -1,0 +1,3 @@
+#include "platform/webengine/EngineLog.h"
+
+Q_LOGGING_CATEGORY(lcEngine, "zarnik.engine")

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class EnginePage;
+class QTimer;
+
+// Notices a page that has stopped answering (a script that never ends); the engine reports no such thing.
+// While the page has a live process it is asked a trivial question every so often; a question of the
+// current document left unanswered for long is a hang. A page that waits for the user (a box it asked for,
+// a print dialog) is not asked meanwhile.
+class HangWatch final : public QObject {
+    Q_OBJECT
+public:
+    explicit HangWatch(EnginePage& page);
+
+    // While one of these lives, the page waits for the user and is not watched.
+    class UserWait {
+    public:
+        explicit UserWait(HangWatch& watch);
+        ~UserWait();
+        UserWait(const UserWait&) = delete;
+        UserWait& operator=(const UserWait&) = delete;
+
+    private:
+        HangWatch& watch_;
+    };
+
+    static constexpr int kAskEveryMs = 2'000;
+    static constexpr int kHungAfterMs = 10'000;
+
+Q_SIGNALS:
+    void Hung();
+
+private:
+    void Tick();
+    // Forgets the question in flight: the document it was put to is gone, or the page waited for the user.
+    void Forget();
+
+    EnginePage& page_;
+    QTimer* timer_;
+    int generation_ = 0;
+    bool asking_ = false;
+    QElapsedTimer askedAt_;
+    int userWaits_ = 0;
+};
