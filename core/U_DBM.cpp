@@ -12,7 +12,7 @@ constexpr char kSection[] = "OLEDB5";
 void TDBM::DataModuleCreate() {
     const AnsiString folder = sys_.CurrentDirectory();
     if (folder.empty()) {
-        throw std::runtime_error("The current folder cannot be read, so the database cannot be found");
+        throw std::runtime_error("无法读取当前文件夹，找不到数据库");
     }
     ADOConnection1.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
                                        ConnectionString::Quote(folder + "/data/$2800100$.mdb") +

@@ -18,6 +18,10 @@ PartnerWindow::PartnerWindow(Services& services, const Texts& texts)
     ui_->Label3->setText(texts.line3);
     ui_->Label4->setText(texts.line4);
     ui_->Label5->setText(texts.line5);
+    // Each line is as wide as its text, and so is its cream background.
+    for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label8}) {
+        label->adjustSize();
+    }
     Bind(ui_->Button1, &QPushButton::clicked, &PartnerWindow::Button1Click);
 }
 

@@ -21,6 +21,7 @@ TAbout::TAbout(Services& services, Windows& windows)
     pictures::SetSidePictures(*ui_->Image1, *ui_->Image2);
     ui_->Label2->setText(maker::Name() + QStringLiteral("出品，专注司法考试训练。"));
     ui_->Label8->setText(QStringLiteral("客服热线：010-5555-0199（工作日 9:00-17:00）"));
+    FitLabelsToText();
     ui_->Label7->installEventFilter(this);
     Bind(ui_->Button1, &QPushButton::clicked, &TAbout::Button1Click);
 }
@@ -34,6 +35,16 @@ void TAbout::FormShow() {
     ui_->Label7->setText(QStringLiteral("网    站：") + ansi::ToWide(dbm.ReadDealerInfo("wz")));
     if (dbm.ReadConfig("wz") == maker::kHomePage) {
         ui_->Label8->setVisible(true);
+    }
+    FitLabelsToText();
+}
+
+void TAbout::FitLabelsToText() {
+    // Each line is as wide as its text: the cream background ends with it, and the web-site line is a link
+    // over its text only.
+    for (QLabel* label :
+         {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label7, ui_->Label8}) {
+        label->adjustSize();
     }
 }
 

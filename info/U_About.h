@@ -27,6 +27,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FitLabelsToText();
+
     std::unique_ptr<Ui::TAbout> ui_;
     Windows& windows_;
     bool handCursor_ = false;

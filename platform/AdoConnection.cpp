@@ -17,9 +17,11 @@ namespace {
     throw std::runtime_error(message);
 }
 
+// The provider's messages as the provider of a Chinese system words them (the messages are UTF-8, as every
+// message bound for the error box is; the path is the folder's bytes as the system reports them).
 std::string CannotOpen(const std::string& path) {
-    return "The Microsoft Jet database engine cannot open the file '" + path +
-           "'.  It is already opened exclusively by another user, or you need permission to view its data.";
+    return "Microsoft Jet 数据库引擎打不开文件'" + path +
+           "'。 它已经被别的用户以独占方式打开，或没有查看数据的权限。";
 }
 
 // Another process holding a write lock on the file has it open exclusively.
@@ -120,17 +122,16 @@ void AdoConnection::Open() {
     }
     const ConnectionString cs(connectionString_);
     if (ascii::Lower(cs.Value("Provider")) != "microsoft.jet.oledb.4.0") {
-        Fail("Provider cannot be found. It may not be properly installed.");
+        Fail("未找到提供程序。该程序可能未正确安装。");
     }
     const std::string path = cs.Value("Data Source");
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) {
-        Fail("Could not find file '" + path + "'.");
+        Fail("找不到文件 '" + path + "'。");
     }
     if (!S_ISREG(st.st_mode)) {
         Fail("'" + path +
-             "' is not a valid path.  Make sure that the path name is spelled correctly and that you "
-             "are connected to the server on which the file resides.");
+             "'不是一个有效的路径。 请确认路径名称拼写是否正确，以及是否连接到文件所在的服务器。");
     }
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
@@ -152,7 +153,7 @@ void AdoConnection::Open() {
     const auto header = jet::ParseHeader(page);
     if (!header) {
         ::close(fd);
-        Fail("Unrecognized database format '" + path + "'.");
+        Fail("不可识别的数据库格式 '" + path + "'。");
     }
     if (LockedExclusively(fd)) {
         ::close(fd);
@@ -160,7 +161,7 @@ void AdoConnection::Open() {
     }
     if (!PasswordMatches(*header, cs.Value("Jet OLEDB:Database Password"))) {
         ::close(fd);
-        Fail("Not a valid password.");
+        Fail("不是有效的密码。");
     }
     fd_ = fd;
 }

@@ -95,9 +95,29 @@ AnsiString FromWide(const QString& text) {
     return FromUtf8(text.toStdString());
 }
 
-QString ToWide(const AnsiString& text) {
+std::string ToUtf8(const AnsiString& text) {
     thread_local const Descriptor fromGbk("UTF-8", "GBK");
-    return QString::fromStdString(Convert(fromGbk, text, GbkSequenceLength));
+    return Convert(fromGbk, text, GbkSequenceLength);
+}
+
+QString ToWide(const AnsiString& text) {
+    return QString::fromStdString(ToUtf8(text));
+}
+
+AnsiString CutAtCharacter(const AnsiString& text, size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return text;
+    }
+    // Characters are found from the start, the way the conversion reads them.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    size_t end = 0;
+    for (;;) {
+        const size_t next = end + GbkSequenceLength(bytes + end, text.size() - end);
+        if (next > maxBytes) {
+            return text.substr(0, end);
+        }
+        end = next;
+    }
 }
 
 } // namespace ansi

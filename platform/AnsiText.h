@@ -23,4 +23,11 @@ constexpr bool IsLeadByte(unsigned char b) {
 // UTF-8 to GBK, through the same conversion.
 AnsiString FromUtf8(const std::string& text);
 
+// GBK to UTF-8, through the same conversion: for text bound for a message that is held as UTF-8.
+std::string ToUtf8(const AnsiString& text);
+
+// The longest start of `text` of at most `maxBytes` bytes that ends between characters: a double-byte
+// character is kept whole or left out.
+AnsiString CutAtCharacter(const AnsiString& text, size_t maxBytes);
+
 } // namespace ansi

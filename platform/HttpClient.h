@@ -19,3 +19,16 @@ public:
 };
 
 using HttpClientFactory = std::function<std::unique_ptr<HttpClient>()>;
+
+// Marks a window's request as under way for as long as it lives (a failure included), so that a press or a
+// tick that comes while the window waits for its answer can tell.
+class RequestUnderWay {
+public:
+    explicit RequestUnderWay(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RequestUnderWay() { flag_ = false; }
+    RequestUnderWay(const RequestUnderWay&) = delete;
+    RequestUnderWay& operator=(const RequestUnderWay&) = delete;
+
+private:
+    bool& flag_;
+};

@@ -1,5 +1,6 @@
 #include "platform/HttpResponse.h"
 
+#include "platform/AnsiText.h"
 #include "platform/AsciiText.h"
 
 #include <algorithm>
@@ -14,6 +15,12 @@ constexpr size_t kMaxHeaderCount = 1000;
 
 [[noreturn]] void Malformed(const std::string& what) {
     throw std::runtime_error(what);
+}
+
+// A piece of what the server sent, quoted in a message: its text is GBK like every server text, and a cut
+// keeps its characters whole.
+std::string Quoted(const std::string& bytes, size_t maxBytes) {
+    return ansi::ToUtf8(ansi::CutAtCharacter(bytes, maxBytes));
 }
 
 bool ContainsToken(const std::string& value, const std::string& token) {
@@ -133,7 +140,7 @@ void HttpResponseReader::ReadChunked(HttpResponse& response) {
         if (sizeText.empty() || sizeText.size() > 15 ||
             !std::all_of(sizeText.begin(), sizeText.end(),
                          [](unsigned char c) { return std::isxdigit(c); })) {
-            Malformed("The server sent a chunk size that is not a hexadecimal number: " + line.substr(0, 80));
+            Malformed("The server sent a chunk size that is not a hexadecimal number: " + Quoted(line, 80));
         }
         const auto size = std::stoull(sizeText, nullptr, 16);
         if (size == 0) {
@@ -169,7 +176,7 @@ HttpResponse HttpResponseReader::Read(bool headRequest) {
         !std::isdigit(static_cast<unsigned char>(sl[7])) || sl[8] != ' ' ||
         !std::all_of(sl.begin() + 9, sl.begin() + 12, [](unsigned char c) { return std::isdigit(c); }) ||
         (sl.size() > 12 && sl[12] != ' ')) {
-        Malformed("The server sent an invalid status line: " + sl.substr(0, 80));
+        Malformed("The server sent an invalid status line: " + Quoted(sl, 80));
     }
     response.minorVersion = sl[7] - '0';
     response.status = std::stoi(sl.substr(9, 3));
@@ -184,7 +191,7 @@ HttpResponse HttpResponseReader::Read(bool headRequest) {
         }
         const auto colon = line.find(':');
         if (colon == std::string::npos || colon == 0 || response.headers.size() >= kMaxHeaderCount) {
-            Malformed("The server sent an invalid header line: " + line.substr(0, 80));
+            Malformed("The server sent an invalid header line: " + Quoted(line, 80));
         }
         response.headers.emplace(ascii::Lower(ascii::Trimmed(line.substr(0, colon))),
                                  ascii::Trimmed(line.substr(colon + 1)));
@@ -207,7 +214,7 @@ HttpResponse HttpResponseReader::Read(bool headRequest) {
         const std::string text = response.Header("content-length");
         if (text.empty() || text.size() > 18 ||
             !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
-            Malformed("The server sent an invalid Content-Length: " + text.substr(0, 40));
+            Malformed("The server sent an invalid Content-Length: " + Quoted(text, 40));
         }
         const auto length = std::stoull(text);
         if (progress_.begin) {

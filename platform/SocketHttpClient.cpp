@@ -1,5 +1,6 @@
 #include "platform/SocketHttpClient.h"
 
+#include "platform/AnsiText.h"
 #include "platform/EventWait.h"
 #include "platform/HttpResponse.h"
 #include "platform/NameLookup.h"
@@ -21,6 +22,11 @@ namespace {
 constexpr int kMaxInterimResponses = 20;
 // A status line goes into an error box: a hostile one must not fill the screen.
 constexpr size_t kMaxStatusInMessage = 160;
+
+// A peer's reset, found when sending or receiving.
+bool IsReset(int err) {
+    return err == ECONNRESET || err == EPIPE;
+}
 
 // Failures carry the words the user sees in the error box: a socket error number in the style the system's
 // own socket library reports, and its meaning.
@@ -47,7 +53,7 @@ class BusyGuard {
 public:
     explicit BusyGuard(bool& busy) : busy_(busy) {
         if (busy_) {
-            throw std::runtime_error("The HTTP client is still busy with another request");
+            throw std::runtime_error("上一个请求尚未完成");
         }
         busy_ = true;
     }
@@ -183,6 +189,7 @@ void SocketHttpClient::SendAll(const std::string& bytes) {
             }
             continue;
         }
+        peerClosed_ = n < 0 && IsReset(errno);
         SocketError(errno);
     }
 }
@@ -191,12 +198,14 @@ size_t SocketHttpClient::Receive(char* buffer, size_t size) {
     for (;;) {
         const ssize_t n = ::recv(fd_, buffer, size, 0);
         if (n >= 0) {
+            peerClosed_ = n == 0;
             return static_cast<size_t>(n);
         }
         if (errno == EINTR) {
             continue;
         }
         if (errno != EAGAIN) {
+            peerClosed_ = IsReset(errno);
             SocketError(errno);
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -248,6 +257,7 @@ void SocketHttpClient::KeepCookies(const std::string& host,
 
 std::string SocketHttpClient::Exchange(const Target& target, const std::string& hostHeader, bool& retryable) {
     retryable = false;
+    peerClosed_ = false;
     if (fd_ >= 0 && !KeptConnectionIsClean()) {
         Disconnect();
     }
@@ -280,8 +290,10 @@ std::string SocketHttpClient::Exchange(const Target& target, const std::string& 
         }
     } catch (const std::exception&) {
         Disconnect();
-        // A kept-alive connection the server had already closed: nothing was lost, try once more afresh.
-        retryable = reused && reader.NothingReceived();
+        // A kept-alive connection the server had closed before it answered (its end of stream or its reset,
+        // before a byte of the answer): the request was never taken up, so it goes once more on a fresh
+        // connection. A server that stays silent may well have it: after a time-out it is not sent again.
+        retryable = reused && peerClosed_ && reader.NothingReceived();
         throw;
     }
     if (response.connectionClosed || reader.HasUnreadBytes()) {
@@ -289,12 +301,12 @@ std::string SocketHttpClient::Exchange(const Target& target, const std::string& 
     }
     KeepCookies(target.host, response.headers);
     if (response.status < 200 || response.status > 299 || response.HasHeader("location")) {
-        std::string status = response.statusLine;
-        if (status.size() > kMaxStatusInMessage) {
-            status.resize(kMaxStatusInMessage);
+        // The server's text, in GBK like every text it sends, cut between characters.
+        std::string status = ansi::CutAtCharacter(response.statusLine, kMaxStatusInMessage);
+        if (status.size() < response.statusLine.size()) {
             status += "...";
         }
-        throw std::runtime_error(status);
+        throw std::runtime_error(ansi::ToUtf8(status));
     }
     return std::move(response.body);
 }

@@ -61,5 +61,7 @@ private:
     std::string connectedHost_;
     int connectedPort_ = 0;
     bool busy_ = false;
+    // The server closed or reset the connection (rather than staying silent).
+    bool peerClosed_ = false;
     std::map<std::string, Cookies> cookies_; // by host
 };

@@ -5,14 +5,18 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QMimeDatabase>
 #include <QScreen>
 #include <QThread>
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -119,27 +123,81 @@ void PosixSystemCalls::StartHidden(const AnsiString& commandLine) {
     posix_spawn_file_actions_destroy(&actions);
 }
 
-QUrl PosixSystemCalls::WebAddress(const AnsiString& target) {
+namespace {
+
+// What the desktop's opener would run or install rather than show: programs, scripts (their types derive
+// from the executable type), launchers, installers and packages.
+constexpr const char* kRunnableTypes[] = {
+    "application/x-executable",
+    "application/x-sharedlib",
+    "application/x-pie-executable",
+    "application/x-desktop",
+    "application/x-ms-dos-executable",
+    "application/x-ms-ne-executable",
+    "application/x-msi",
+    "application/x-ms-shortcut",
+    "application/x-java-archive",
+    "application/x-java-jnlp-file",
+    "application/vnd.appimage",
+    "application/vnd.flatpak",
+    "application/vnd.flatpak.ref",
+    "application/vnd.flatpak.repo",
+    "application/vnd.debian.binary-package",
+    "application/x-rpm",
+    "application/x-bat",
+    "application/x-msdownload",
+};
+
+bool IsRunnableType(const QMimeType& type) {
+    return std::any_of(std::begin(kRunnableTypes), std::end(kRunnableTypes),
+                       [&](const char* name) { return type.inherits(QLatin1String(name)); });
+}
+
+} // namespace
+
+bool PosixSystemCalls::IsLocalDocument(const QString& path) {
+    struct stat st {};
+    const QByteArray local = QFile::encodeName(path);
+    if (path.isEmpty() || ::stat(local.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0) {
+        return false;
+    }
+    // The opener judges by the name and by the content: neither may say "program".
+    const QMimeDatabase types;
+    return !IsRunnableType(types.mimeTypeForFile(path, QMimeDatabase::MatchExtension)) &&
+           !IsRunnableType(types.mimeTypeForFile(path, QMimeDatabase::MatchContent));
+}
+
+QUrl PosixSystemCalls::OpenTarget(const AnsiString& target, const QString& currentDir) {
     const QString wide = ansi::ToWide(target).trimmed();
     if (wide.isEmpty()) {
         return {};
     }
-    // Only the web: the text comes from a file anyone may edit, and the desktop's opener would just as well
-    // run a local program or open a network share.
-    const QUrl url = QUrl::fromUserInput(wide);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    // The text comes from a file anyone may edit, and the desktop's opener would just as well run a local
+    // program or open a network share: only what is meant to be read or written to passes.
+    const QUrl url = QUrl::fromUserInput(wide, currentDir);
+    if (!url.isValid()) {
         return {};
     }
-    return url;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        return url.host().isEmpty() ? QUrl() : url;
+    }
+    if (scheme == QLatin1String("mailto")) {
+        return url.path().isEmpty() ? QUrl() : url;
+    }
+    if (url.isLocalFile() && url.host().isEmpty() && IsLocalDocument(url.toLocalFile())) {
+        return url;
+    }
+    return {};
 }
 
 void PosixSystemCalls::ShellOpen(const AnsiString& target) {
-    const QUrl url = WebAddress(target);
+    const QUrl url = OpenTarget(target, QDir::currentPath());
     if (url.isEmpty()) {
         if (!target.empty()) {
-            qCWarning(lcSystem) << "not a web address, not opened:" << ansi::ToWide(target);
+            qCWarning(lcSystem) << "neither a web or mail address nor a local document, not opened:"
+                                << ansi::ToWide(target);
         }
         return;
     }

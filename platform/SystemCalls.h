@@ -29,8 +29,9 @@ public:
     // then in the current directory, then on PATH. The result is not reported (a program not found is
     // logged).
     virtual void StartHidden(const AnsiString& commandLine) = 0;
-    // Opens a web address (http, https) with the desktop's handler; anything else, and a failure, is logged,
-    // not reported.
+    // Opens an address or a file with the desktop's handler: a web address (http, https), a mail address
+    // (mailto) or an existing local document that is not a program; anything else, and a failure, is
+    // logged, not reported.
     virtual void ShellOpen(const AnsiString& target) = 0;
     virtual QDateTime Now() = 0;
     // The current directory exactly as the system reports it.
@@ -51,8 +52,12 @@ public:
     QDateTime Now() override;
     AnsiString CurrentDirectory() override;
 
-    // The address ShellOpen opens for `target`; empty when it is not a web address.
-    static QUrl WebAddress(const AnsiString& target);
+    // The address ShellOpen opens for `target` (a relative file name is taken from `currentDir`); empty when
+    // it is none of those ShellOpen opens.
+    static QUrl OpenTarget(const AnsiString& target, const QString& currentDir);
+    // An existing regular file that nothing would run: no execute permission, and not a program, script,
+    // launcher or installer by its name or its content.
+    static bool IsLocalDocument(const QString& path);
     // Where a bare program name is found, in the search order above; empty when nowhere.
     static std::string FindProgram(const std::string& name, const std::string& programDir,
                                    const std::string& currentDir, const std::string& pathVariable);

@@ -148,6 +148,13 @@ void TForm10::CheckForUpdate() {
     if (windows_.Shared->ManualUpdateChosen == "1") {
         return;
     }
+    if (checking_) {
+        // The ten-second check while the showing's check still waits for its answer: that one decides.
+        qCWarning(lcUpdate,
+                  "automatic version check skipped: the previous check is still waiting for its answer");
+        return;
+    }
+    const RequestUnderWay checking(checking_);
     try {
         const std::string remote = IdHTTP1_->Get(upgrade::VersionAddress());
         const AnsiString local = windows_.DBM->ReadConfig("pro");

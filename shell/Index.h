@@ -66,5 +66,6 @@ private:
 
     Windows& windows_;
     std::unique_ptr<HttpClient> IdHTTP1_;
+    bool checking_ = false;
     int splitterLeft_ = 0;
 };

@@ -75,9 +75,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return SESSIONS[value]
         return None
 
-    def send(self, status, body, content_type="text/html; charset=gbk", headers=()):
+    def send(self, status, body, content_type="text/html; charset=gbk", headers=(), reason=None):
         data = body.encode(GBK) if isinstance(body, str) else body
-        self.send_response(status)
+        # The status line goes out as Latin-1: GBK bytes pass through it unchanged.
+        self.send_response(status, reason.encode(GBK).decode("latin-1") if reason else None)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(data)))
         self.send_header("Cache-Control", "no-store")
@@ -293,12 +294,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 pass
             self.close_connection = True
             return
+        self.server.version_answers += 1
+        if self.server.version_answers > self.server.version_silent_after >= 0:
+            # Silent from now on, the connection kept open: no answer, no close.
+            time.sleep(3600)
+            self.close_connection = True
+            return
         time.sleep(self.server.version_delay)
         answer = self.server.version
         if self.server.version_file and os.path.exists(self.server.version_file):
             with open(self.server.version_file, "rb") as f:
                 answer = f.read()
-        self.send(self.server.version_status, answer, "text/html")
+        self.send(self.server.version_status, answer, "text/html", reason=self.server.version_reason)
 
 
 def main():
@@ -310,6 +317,10 @@ def main():
     parser.add_argument("--version-delay", type=float, default=0,
                         help="seconds the version page waits before answering (a large value: never)")
     parser.add_argument("--version-endless", action="store_true", help="the version page never ends its answer")
+    parser.add_argument("--version-reason", help="the reason phrase of the version page's status line (sent in GBK)")
+    parser.add_argument("--version-silent-after", type=int, default=-1,
+                        help="the version page answers this many requests, then none: it keeps the connection "
+                             "open and stays silent")
     parser.add_argument("--category", choices=["normal", "script", "refresh", "bytes"], default="normal",
                         help="the category page: plain, moving on by inline script while loading, by a meta "
                              "refresh, or with links whose address bytes must survive routing")
@@ -340,6 +351,9 @@ def main():
     server.visits = 0
     server.version_delay = args.version_delay
     server.version_endless = args.version_endless
+    server.version_reason = args.version_reason
+    server.version_silent_after = args.version_silent_after
+    server.version_answers = 0
     server.category = args.category
     server.header = args.header
     server.login_marker = args.login_marker

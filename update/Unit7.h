@@ -30,4 +30,5 @@ private:
 
     Windows& windows_;
     std::unique_ptr<HttpClient> IdHTTP1_;
+    bool checking_ = false;
 };

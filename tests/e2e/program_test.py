@@ -6,6 +6,7 @@ see (window titles, message boxes, screenshots) and at what the server received.
 """
 
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -90,6 +91,9 @@ class Installation(unittest.TestCase):
     def server_options(self):
         return []
 
+    def program_environment(self):
+        return {}
+
     def tearDown(self):
         if self.program and self.program.poll() is None:
             self.program.kill()
@@ -111,7 +115,8 @@ class Installation(unittest.TestCase):
             f.write(version)
         # A profile of its own for every run of the program, away from the developer's.
         env = dict(os.environ, ZARNIK_TIKU_HOST=self.host, ZARNIK_VERSION_HOST=self.host,
-                   XDG_DATA_HOME=os.path.join(self.dir, "data"), XDG_CACHE_HOME=os.path.join(self.dir, "cache"))
+                   XDG_DATA_HOME=os.path.join(self.dir, "data"), XDG_CACHE_HOME=os.path.join(self.dir, "cache"),
+                   **self.program_environment())
         with open(os.path.join(self.dir, "program-%d.log" % time.monotonic_ns()), "w") as log:
             self.program = subprocess.Popen([ARGS.program], cwd=self.install, env=env,
                                             stdout=subprocess.DEVNULL, stderr=log)
@@ -304,6 +309,80 @@ class OnTheDesktop(Installation):
 
 
 
+def accessibility_python():
+    """A Python that reads the accessibility tree (Debian's python3-pyatspi is for the system's Python)."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if subprocess.run([python, "-c", "import pyatspi"], capture_output=True).returncode == 0:
+            return python
+    return None
+
+
+class BoxesReadAloud(OnTheDesktop):
+    """The program on a desktop where assistive technology runs: a session bus of its own with the
+    accessibility bus, so a message box's text is read as a screen reader reads it."""
+
+    def setUp(self):
+        self.python = accessibility_python()
+        if not self.python:
+            self.skipTest("pyatspi is not installed (python3-pyatspi)")
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                             capture_output=True, text=True, timeout=10).stdout.split()
+        self.bus_address, bus_pid = bus[0], int(bus[1])
+        self.addCleanup(os.kill, bus_pid, signal.SIGTERM)
+        self.bus_env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
+        launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                    env=self.bus_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(launcher.wait)
+        self.addCleanup(launcher.terminate)
+        time.sleep(0.5)
+        super().setUp()
+
+    def program_environment(self):
+        return {"DBUS_SESSION_BUS_ADDRESS": self.bus_address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+    def box_texts(self):
+        out = subprocess.run([self.python, os.path.join(os.path.dirname(__file__), "box_text.py"),
+                              os.path.basename(ARGS.program)], env=self.bus_env, capture_output=True, text=True,
+                             timeout=30)
+        return json.loads(out.stdout or "[]")
+
+    def box_text(self):
+        """The text of the one message box, as it is read out."""
+        texts = wait_for(self.box_texts, 10, 0.5)
+        self.assertEqual(len(texts), 1, texts)
+        return texts[0]
+
+
+class ChineseTexts(BoxesReadAloud):
+    def test_a_missing_database_is_reported_in_the_providers_chinese(self):
+        os.remove(os.path.join(self.install, "data", "$2800100$.mdb"))
+        self.start("1.0.0")
+        self.assertTrue(the_window("考试软件"), "no message box")
+        screenshot("missing-database-chinese.png")
+        # The error box's rule adds a period after any character that sorts above it, the Chinese one too.
+        self.assertEqual(self.box_text(), "找不到文件 '%s/data/$2800100$.mdb'。." % self.install)
+
+
+class GbkStatusText(BoxesReadAloud):
+    def server_options(self):
+        return ["--version-status", "404", "--version-reason", "未找到"]
+
+    def test_the_servers_status_line_is_shown_as_gbk_text(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        # The checks of their own stay silent; the update window shows the failure.
+        self.assertEqual(windows("考试软件"), [])
+        self.menu(main, 113, 0)
+        update = the_window("升级更新", 10)
+        self.assertTrue(update, "the update window did not appear")
+        time.sleep(0.5)
+        x, y = client_origin(update)
+        run("xdotool", "mousemove", str(x + 454 + 37), str(y + 7 + 12), "click", "1")
+        box = self.box_in_front_of(update, "gbk-status-box.png")
+        self.assertEqual(self.box_text(), "HTTP/1.1 404 未找到.")
+        self.press_ok(str(box))
+
+
 class Desktop(OnTheDesktop):
     def test_information_windows_come_up_in_front_centred_on_the_main_window(self):
         self.start("1.0.0")
@@ -365,6 +444,32 @@ class Desktop(OnTheDesktop):
                 x.terminate()
                 x.wait()
         self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
+
+    def test_the_web_site_line_is_a_link_over_its_text_only(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        self.menu(main, 187, 0)
+        about = the_window("关于软件...", 10)
+        self.assertTrue(about, "the About window did not appear")
+        time.sleep(0.5)
+        x, y = client_origin(about)
+        line = (x + 185, y + 171, 300, 18)  # where the line starts, as wide as its old fixed box
+
+        def red_pixels():
+            shot = os.path.join(self.dir, "line.png")
+            subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (line[2], line[3], line[0],
+                            line[1]), shot], capture_output=True, timeout=30)
+            out = run("convert", shot, "-fx", "r>0.7&&g<0.3&&b<0.3", "-format", "%[fx:mean*w*h]", "info:")
+            return float(out or 0)
+
+        # Right of the text, inside the box the line used to have: no link there.
+        run("xdotool", "mousemove", str(line[0] + 290), str(line[1] + 9))
+        time.sleep(0.5)
+        self.assertEqual(red_pixels(), 0)
+        # Over the text: the link lights up.
+        run("xdotool", "mousemove", str(line[0] + 100), str(line[1] + 9))
+        self.assertTrue(wait_for(lambda: red_pixels() > 20, 5), "the line did not light up over its text")
+        screenshot("about-link-hovered.png")
 
     def test_the_update_result_stays_in_front_of_the_update_window(self):
         self.start("1.0.0")
@@ -534,6 +639,23 @@ class CategoryMovingWhileLoading(Installation):
         time.sleep(1)
         self.assertEqual(self.requests("GET /tiku/soft_left.asp"), 1)
         self.assertEqual(self.requests("GET /tiku/soft_list.asp?km=4 "), 1)
+
+
+class VersionServerSilentAfterItsFirstAnswer(Installation):
+    def server_options(self):
+        return ["--version-silent-after", "1"]
+
+    def test_the_ten_second_check_sends_its_request_once(self):
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: windows("民法"), 30), "the main window did not appear")
+        # The second check goes on the connection the first one kept, and the server stays silent on it.
+        self.assertTrue(wait_for(lambda: self.requests("GET /sikao/down/pro/zarnik.asp") == 2, 20))
+        asked = time.monotonic()
+        # 30 s without a byte is "Read timed out."; the request is not sent again after it.
+        time.sleep(36 - (time.monotonic() - asked))
+        self.assertEqual(self.requests("GET /sikao/down/pro/zarnik.asp"), 2)
+        self.assertEqual(windows("考试软件"), [])
+        self.assertIsNone(self.program.poll())
 
 
 class FolderWithSeparators(Installation):

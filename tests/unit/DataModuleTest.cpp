@@ -38,10 +38,10 @@ protected:
 
 TEST_F(DataModule, OpensTheDatabaseUnderTheCurrentDirectoryWithItsPassword) {
     const std::string path = dir.path().toStdString() + "/data/$2800100$.mdb";
-    EXPECT_EQ(OpenMessage(), "Could not find file '" + path + "'.");
+    EXPECT_EQ(OpenMessage(), "找不到文件 '" + path + "'。");
     EXPECT_FALSE(dbm.ADOConnection1.Connected());
     WriteDatabase(u"wrong");
-    EXPECT_EQ(OpenMessage(), "Not a valid password.");
+    EXPECT_EQ(OpenMessage(), "不是有效的密码。");
     WriteDatabase(u"moqire");
     EXPECT_EQ(OpenMessage(), "");
     EXPECT_TRUE(dbm.ADOConnection1.Connected());
@@ -65,7 +65,7 @@ TEST_F(DataModule, AnyFolderNameReachesTheDatabaseOpener) {
 
 TEST_F(DataModule, AFolderThatCannotBeNamedIsAClearErrorAndNoFileElsewhereIsRead) {
     sys.currentDirectory = "";
-    EXPECT_EQ(OpenMessage(), "The current folder cannot be read, so the database cannot be found");
+    EXPECT_EQ(OpenMessage(), "无法读取当前文件夹，找不到数据库");
     EXPECT_EQ(dbm.ReadConfig("kaoshi"), "");
     EXPECT_EQ(dbm.ReadDealerInfo("jxs"), "");
 }
@@ -89,7 +89,7 @@ TEST_F(DataModule, PathsAreTheCurrentDirectoryAsReportedPlusTheRelativePath) {
     } catch (const std::exception& e) {
         message = e.what();
     }
-    EXPECT_EQ(message, "Could not find file '//data/$2800100$.mdb'.");
+    EXPECT_EQ(message, "找不到文件 '//data/$2800100$.mdb'。");
     // Another current directory than the program's: the files are looked for there.
     sys.currentDirectory = dir.path().toStdString() + "/elsewhere";
     Write("/elsewhere/Config.INI", "[OLEDB5]\r\npro=9\r\n");

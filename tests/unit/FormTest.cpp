@@ -15,6 +15,7 @@ TEST(ErrorBoxText, AddsAPeriodOnlyAfterCharactersThatSortAboveIt) {
         {QStringLiteral("code 7"), QStringLiteral("code 7.")},
         {QStringLiteral("a:"), QStringLiteral("a:.")},
         {QStringLiteral("失败"), QStringLiteral("失败.")},
+        {QStringLiteral("不是有效的密码。"), QStringLiteral("不是有效的密码。.")},
         {QStringLiteral("done!"), QStringLiteral("done!")},
         {QStringLiteral("ends in space "), QStringLiteral("ends in space ")},
         {QString(), QString()},

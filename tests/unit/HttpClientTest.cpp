@@ -151,6 +151,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "The server's answer is longer than 65536 bytes"},
         FailureCase{"long_status_line_cut", Response("HTTP/1.1 500 " + std::string(4000, 'E'), ""),
                     "HTTP/1.1 500 " + std::string(147, 'E') + "..."},
+        // The server's words are GBK, like every text it sends.
+        FailureCase{"status_text_in_gbk", Response("HTTP/1.1 404 \xCE\xB4\xD5\xD2\xB5\xBD", ""),
+                    "HTTP/1.1 404 未找到"},
+        // 13 bytes and 73 double-byte characters make 159: the 74th would be cut in two at 160.
+        FailureCase{"long_gbk_status_cut_between_characters",
+                    Response(
+                        "HTTP/1.1 500 " +
+                            [] {
+                                std::string text;
+                                for (int i = 0; i < 100; ++i) {
+                                    text += "\xCE\xB4";
+                                }
+                                return text;
+                            }(),
+                        ""),
+                    "HTTP/1.1 500 " +
+                        [] {
+                            std::string text;
+                            for (int i = 0; i < 73; ++i) {
+                                text += "未";
+                            }
+                            return text;
+                        }() +
+                        "..."},
+        FailureCase{"garbage_status_in_gbk", "\xC0\xAC\xBB\xF8\r\n\r\n",
+                    "The server sent an invalid status line: 垃圾"},
         FailureCase{"head_too_large",
                     "HTTP/1.1 200 OK\r\n" +
                         [] {
@@ -324,6 +350,63 @@ TEST(HttpClientWire, RetriesCleanlyWhenTheServerClosedAKeptConnection) {
     EXPECT_EQ(server.Connections(), 2);
 }
 
+// The second request goes on the connection the first one left open; the server then answers it (or not) as
+// the row says. Only a connection the server closed before a byte of its answer carries the request again.
+struct KeptConnectionCase {
+    const char* name;
+    std::function<After(int fd)> second;
+    std::string result;
+    size_t requests;
+};
+
+void PrintTo(const KeptConnectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeptConnection : public ::testing::TestWithParam<KeptConnectionCase> {};
+
+TEST_P(KeptConnection, CarriesTheRequestAgainOnlyWhenTheServerHadClosedIt) {
+    const auto& c = GetParam();
+    WireServer server([&](int fd, const std::string&, int index) {
+        if (index == 1) {
+            return c.second(fd);
+        }
+        WireServer::Send(fd, Response("HTTP/1.1 200 OK", "1.0"));
+        return After::KeepOpen;
+    });
+    SocketHttpClient client;
+    client.readTimeout = std::chrono::milliseconds(300);
+    client.answerTimeout = std::chrono::milliseconds(600);
+    EXPECT_EQ(client.Get(server.Url()), "1.0");
+    std::string result;
+    try {
+        result = client.Get(server.Url());
+    } catch (const std::exception& e) {
+        result = e.what();
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(server.Requests().size(), c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeptConnection,
+    ::testing::Values(KeptConnectionCase{"closed_before_answering", [](int) { return After::Close; }, "1.0",
+                                         3},
+                      KeptConnectionCase{"reset_before_answering",
+                                         [](int fd) {
+                                             const linger reset{1, 0};
+                                             ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                                             return After::Close;
+                                         },
+                                         "1.0", 3},
+                      KeptConnectionCase{"silent",
+                                         [](int) {
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(900));
+                                             return After::Close;
+                                         },
+                                         "Read timed out.", 2}),
+    [](const ::testing::TestParamInfo<KeptConnectionCase>& info) { return std::string(info.param.name); });
+
 TEST(HttpClientWire, KeepsTheEventLoopLiveWhileTheServerIsSilent) {
     std::atomic<bool> answer{false};
     WireServer server([&](int fd, const std::string&, int) {
@@ -351,7 +434,7 @@ TEST(HttpClientWire, KeepsTheEventLoopLiveWhileTheServerIsSilent) {
     timer.start();
     EXPECT_EQ(client.Get(server.Url()), "late");
     EXPECT_GE(ticks, 40);
-    EXPECT_EQ(nested, "The HTTP client is still busy with another request");
+    EXPECT_EQ(nested, "上一个请求尚未完成");
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 

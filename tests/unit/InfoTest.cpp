@@ -82,6 +82,31 @@ TEST_F(InfoWindows, PartnerWindowsCarryTheirTextsAndCloseWithTheButton) {
     EXPECT_FALSE(app.jiameng->Visible());
 }
 
+// Each line is as wide as its text, so its cream background ends where the text does and the web-site line
+// is a link only over its text; a longer text widens it.
+TEST_F(InfoWindows, TextLinesAreAsWideAsTheirTexts) {
+    app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\njxs=书店\r\nwz=http://d.example/\r\n"));
+    AboutLines();
+    // A label's size hint is its text's extent.
+    const auto fits = [](const QLabel* label) { return label->size() == label->sizeHint(); };
+    for (const QWidget* window :
+         std::initializer_list<const QWidget*>{app.about, app.jiameng, app.dailishang}) {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->property("cream").toBool()) {
+                EXPECT_TRUE(fits(label))
+                    << window->objectName().toStdString() << " " << label->objectName().toStdString();
+            }
+        }
+    }
+    const QLabel& site = *Child<QLabel>(app.about, "Label7");
+    const int shortWidth = site.width();
+    EXPECT_LT(shortWidth, 200);
+    app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\nwz=http://a-much-longer-dealer-address.example/\r\n"));
+    AboutLines();
+    EXPECT_GT(site.width(), shortWidth);
+    EXPECT_TRUE(fits(&site));
+}
+
 TEST_F(InfoWindows, WebSiteLineOpensOnlyOnAClickReleasedOverIt) {
     app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\nxxjs=http://opened.example/x\r\n"));
     AboutLines();

@@ -57,26 +57,25 @@ TEST_P(RealAccessFiles, OpenOrRefuseLikeTheProvider) {
     if (c.opens) {
         EXPECT_EQ(message, "");
     } else {
-        EXPECT_EQ(message, std::string(c.message).empty() ? "Unrecognized database format '" + path + "'."
-                                                          : c.message);
+        EXPECT_EQ(message,
+                  std::string(c.message).empty() ? "不可识别的数据库格式 '" + path + "'。" : c.message);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, RealAccessFiles,
-    ::testing::Values(
-        FixtureCase{"mdbreader_V2000_with-password.mdb", "password", true, ""},
-        FixtureCase{"mdbreader_V2003_with-password.mdb", "password", true, ""},
-        FixtureCase{"ucanaccess_password.mdb", "ucanaccess", true, ""},
-        FixtureCase{"mdbreader_V2000_with-password.mdb", "Password", false, "Not a valid password."},
-        FixtureCase{"mdbreader_V2003_with-password.mdb", "moqire", false, "Not a valid password."},
-        FixtureCase{"ucanaccess_password.mdb", "", false, "Not a valid password."},
-        // A database without a password opens whatever password the connection names.
-        FixtureCase{"mdbreader_V2000_no-password.mdb", "moqire", true, ""},
-        FixtureCase{"mdbreader_V2003_no-password.mdb", "", true, ""},
-        FixtureCase{"mdbreader_V1997_no-password.mdb", "moqire", true, ""},
-        FixtureCase{"ucanaccess_size97.mdb", "moqire", true, ""},
-        FixtureCase{"mdbreader_V2010_no-password.accdb", "", false, ""}));
+    ::testing::Values(FixtureCase{"mdbreader_V2000_with-password.mdb", "password", true, ""},
+                      FixtureCase{"mdbreader_V2003_with-password.mdb", "password", true, ""},
+                      FixtureCase{"ucanaccess_password.mdb", "ucanaccess", true, ""},
+                      FixtureCase{"mdbreader_V2000_with-password.mdb", "Password", false, "不是有效的密码。"},
+                      FixtureCase{"mdbreader_V2003_with-password.mdb", "moqire", false, "不是有效的密码。"},
+                      FixtureCase{"ucanaccess_password.mdb", "", false, "不是有效的密码。"},
+                      // A database without a password opens whatever password the connection names.
+                      FixtureCase{"mdbreader_V2000_no-password.mdb", "moqire", true, ""},
+                      FixtureCase{"mdbreader_V2003_no-password.mdb", "", true, ""},
+                      FixtureCase{"mdbreader_V1997_no-password.mdb", "moqire", true, ""},
+                      FixtureCase{"ucanaccess_size97.mdb", "moqire", true, ""},
+                      FixtureCase{"mdbreader_V2010_no-password.accdb", "", false, ""}));
 
 TEST(JetHeader, DecodesThePasswordsAccessStored) {
     if (!std::filesystem::exists(kFixtures)) {
@@ -105,8 +104,8 @@ protected:
 TEST_F(JetFiles, GeneratedFileCarriesItsPasswordBesideRealOnes) {
     const std::string path = Write("$2800100$.mdb", jet::MakeJet4File(u"moqire", 46023.5));
     EXPECT_EQ(OpenMessage(path, "moqire"), "");
-    EXPECT_EQ(OpenMessage(path, "MOQIRE"), "Not a valid password.");
-    EXPECT_EQ(OpenMessage(path, ""), "Not a valid password.");
+    EXPECT_EQ(OpenMessage(path, "MOQIRE"), "不是有效的密码。");
+    EXPECT_EQ(OpenMessage(path, ""), "不是有效的密码。");
     // Non-ASCII passwords: the connection string is GBK, the header UTF-16.
     const std::string chinese = Write("c.mdb", jet::MakeJet4File(u"密码", 40000.25));
     EXPECT_EQ(OpenMessage(chinese, "\xC3\xDC\xC2\xEB"), "");
@@ -126,28 +125,24 @@ TEST_F(JetFiles, DamagedFilesAreRefusedWithTheProviderMessage) {
          {std::pair{"truncated.mdb", truncated}, std::pair{"zeroed.mdb", zeroed},
           std::pair{"noise.mdb", noise}, std::pair{"empty.mdb", std::vector<std::uint8_t>{}}}) {
         const std::string path = Write(name, bytes);
-        EXPECT_EQ(OpenMessage(path, "moqire"), "Unrecognized database format '" + path + "'.") << name;
+        EXPECT_EQ(OpenMessage(path, "moqire"), "不可识别的数据库格式 '" + path + "'。") << name;
     }
 }
 
 TEST_F(JetFiles, MissingLockedAndMisnamedFiles) {
     const std::string missing = dir.path().toStdString() + "/data/$2800100$.mdb";
-    EXPECT_EQ(OpenMessage(missing, "moqire"), "Could not find file '" + missing + "'.");
-    EXPECT_EQ(
-        OpenMessage(dir.path().toStdString(), "moqire"),
-        "'" + dir.path().toStdString() +
-            "' is not a valid path.  Make sure that the path name is spelled correctly and that you are "
-            "connected to the server on which the file resides.");
+    EXPECT_EQ(OpenMessage(missing, "moqire"), "找不到文件 '" + missing + "'。");
+    EXPECT_EQ(OpenMessage(dir.path().toStdString(), "moqire"),
+              "'" + dir.path().toStdString() +
+                  "'不是一个有效的路径。 请确认路径名称拼写是否正确，以及是否连接到文件所在的服务器。");
 
     const std::string path = Write("locked.mdb", jet::MakeJet4File(u"moqire", 46023.5));
     const int other = ::open(path.c_str(), O_RDWR);
     struct flock exclusive {};
     exclusive.l_type = F_WRLCK;
     ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &exclusive), 0);
-    EXPECT_EQ(
-        OpenMessage(path, "moqire"),
-        "The Microsoft Jet database engine cannot open the file '" + path +
-            "'.  It is already opened exclusively by another user, or you need permission to view its data.");
+    EXPECT_EQ(OpenMessage(path, "moqire"), "Microsoft Jet 数据库引擎打不开文件'" + path +
+                                               "'。 它已经被别的用户以独占方式打开，或没有查看数据的权限。");
     ::close(other);
     EXPECT_EQ(OpenMessage(path, "moqire"), "");
 }

@@ -222,8 +222,8 @@ namespace {
 
 TEST(StartUp, CreatesTheWindowsHiddenAndGoesOnWithoutADatabase) {
     TestApp app(TestApp::Engine::Fake, TestApp::Database::Missing);
-    EXPECT_EQ(app.log.entries, QStringList(QStringLiteral("error Could not find file '") + app.dir.path() +
-                                           QStringLiteral("/data/$2800100$.mdb'.")));
+    EXPECT_EQ(app.log.entries, QStringList(QStringLiteral("error 找不到文件 '") + app.dir.path() +
+                                           QStringLiteral("/data/$2800100$.mdb'。.")));
     EXPECT_FALSE(app.dbm->ADOConnection1.Connected());
     for (QWidget* window : std::initializer_list<QWidget*>{
              app.form10, app.form1, app.xzks, app.form7, app.about, app.jiameng, app.dailishang, app.sjzt}) {

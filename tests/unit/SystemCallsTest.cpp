@@ -32,27 +32,93 @@ TEST(FindProgram, SearchesProgramDirectoryThenCurrentThenPath) {
     EXPECT_EQ(PosixSystemCalls::FindProgram("Upgrading.exe", empty, empty, ""), "");
 }
 
-TEST(ShellOpen, OpensWebAddressesOnly) {
-    const struct {
-        const char* target;
-        const char* opened; // empty: refused
-    } cases[] = {
-        {"http://www.zarnik.example/jxs.asp", "http://www.zarnik.example/jxs.asp"},
-        {"HTTPS://www.zarnik.example/", "https://www.zarnik.example/"},
-        {"www.zarnik.example", "http://www.zarnik.example"},
-        {"  http://h/a b ", "http://h/a%20b"},
-        {"file:///etc/passwd", ""},
-        {"/usr/bin/xterm", ""},
-        {"smb://server/share", ""},
-        {"javascript:alert(1)", ""},
-        {"mailto:a@b.example", ""},
-        {"http://", ""},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(PosixSystemCalls::WebAddress(c.target).toString(QUrl::FullyEncoded).toStdString(), c.opened)
-            << c.target;
+// The About window's web-site line opens what a person reads or writes to, and nothing that would run.
+struct OpenCase {
+    const char* name;
+    const char* target; // "@" stands for the test folder; GBK
+    const char* opened; // as the address is given to the desktop's opener, "@" for the folder; empty: refused
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShellOpenTargets : public ::testing::TestWithParam<OpenCase> {
+protected:
+    static void SetUpTestSuite() {
+        folder = new QTemporaryDir;
+        const auto write = [](const QString& name, const QByteArray& bytes, bool executable = false) {
+            QFile file(folder->filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                (executable ? QFile::ExeOwner : QFile::Permissions()));
+        };
+        write(QStringLiteral("guide.pdf"), "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+        write(QStringLiteral("说明.txt"), "zarnik\n");
+        write(QStringLiteral("notes"), "plain words\n");
+        write(QStringLiteral("run.sh"), "#!/bin/sh\necho hi\n", true);
+        write(QStringLiteral("setup.sh"), "#!/bin/sh\necho hi\n");
+        write(QStringLiteral("tool.py"), "print('hi')\n");
+        write(QStringLiteral("app.desktop"), "[Desktop Entry]\nType=Application\nExec=xterm\n");
+        write(QStringLiteral("readme.txt"), "[Desktop Entry]\nType=Application\nExec=xterm\n");
+        QFile program(QStringLiteral("/bin/true"));
+        ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+        write(QStringLiteral("program.pdf"), program.readAll());
+        write(QStringLiteral("update.deb"), "!<arch>\ndebian-binary   ");
+        QDir(folder->path()).mkdir(QStringLiteral("folder"));
+        QFile::link(folder->filePath(QStringLiteral("guide.pdf")),
+                    folder->filePath(QStringLiteral("link.pdf")));
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+    static QString Expand(const char* text) {
+        return QString::fromUtf8(text).replace(QLatin1Char('@'), folder->path());
+    }
+    static QTemporaryDir* folder;
+};
+
+QTemporaryDir* ShellOpenTargets::folder = nullptr;
+
+TEST_P(ShellOpenTargets, OpenOnlyAddressesAndDocuments) {
+    const auto& c = GetParam();
+    const AnsiString target = ansi::FromWide(Expand(c.target));
+    const QUrl url = PosixSystemCalls::OpenTarget(target, folder->path());
+    const QString expected = Expand(c.opened);
+    if (expected.startsWith(QLatin1Char('/'))) {
+        EXPECT_EQ(url, QUrl::fromLocalFile(expected));
+    } else {
+        EXPECT_EQ(url.toString(QUrl::FullyEncoded), expected);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShellOpenTargets,
+    ::testing::Values(
+        OpenCase{"web", "http://www.zarnik.example/jxs.asp", "http://www.zarnik.example/jxs.asp"},
+        OpenCase{"secure_web_any_case", "HTTPS://www.zarnik.example/", "https://www.zarnik.example/"},
+        OpenCase{"bare_host", "www.zarnik.example", "http://www.zarnik.example"},
+        OpenCase{"spaces", "  http://h/a b ", "http://h/a%20b"},
+        OpenCase{"mail", "mailto:jxs@zarnik.example", "mailto:jxs@zarnik.example"},
+        OpenCase{"document", "@/guide.pdf", "@/guide.pdf"},
+        OpenCase{"document_as_file_url", "file://@/guide.pdf", "@/guide.pdf"},
+        OpenCase{"document_in_the_current_folder", "guide.pdf", "@/guide.pdf"},
+        OpenCase{"document_with_a_chinese_name", "@/说明.txt", "@/说明.txt"},
+        OpenCase{"document_without_extension", "@/notes", "@/notes"},
+        OpenCase{"link_to_a_document", "@/link.pdf", "@/link.pdf"},
+        OpenCase{"executable_file", "@/run.sh", ""},
+        OpenCase{"script_without_execute_permission", "@/setup.sh", ""},
+        OpenCase{"python_script", "@/tool.py", ""}, OpenCase{"launcher", "@/app.desktop", ""},
+        OpenCase{"launcher_named_as_text", "@/readme.txt", ""},
+        OpenCase{"program_named_as_document", "@/program.pdf", ""}, OpenCase{"package", "@/update.deb", ""},
+        OpenCase{"system_program", "/usr/bin/xterm", ""}, OpenCase{"folder", "@/folder", ""},
+        OpenCase{"missing_file", "@/missing.pdf", ""}, OpenCase{"network_share", "smb://server/share", ""},
+        OpenCase{"script_address", "javascript:alert(1)", ""},
+        OpenCase{"mail_without_address", "mailto:", ""}, OpenCase{"web_without_host", "http://", ""},
+        OpenCase{"empty", "", ""}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -75,6 +75,21 @@ TEST_F(VersionCheck, AutomaticFailuresAreSilent) {
     EXPECT_EQ(app.log.entries.size(), 3);
 }
 
+TEST_F(VersionCheck, TheTenSecondCheckWhileTheShowingsCheckWaitsIsSkippedQuietly) {
+    form().Hide();
+    app.log.entries.clear();
+    app.MainHttp().answers.push_back({true, "2.0"});
+    // The showing's check waits for its answer while the countdown reaches the ten-second mark.
+    app.MainHttp().duringRequest = [this] {
+        app.MainHttp().duringRequest = nullptr;
+        TickAt(10'000);
+    };
+    form().Show();
+    EXPECT_EQ(Gets().size(), 1);
+    EXPECT_TRUE(app.log.entries.filter(QStringLiteral("error")).isEmpty());
+    EXPECT_FALSE(form().Timer1.isActive());
+}
+
 TEST_F(VersionCheck, ChoosingUpdateSwitchesTheAutomaticCheckOffForGood) {
     Child<QAction>(form(), "N4")->trigger();
     EXPECT_EQ(app.Shared().ManualUpdateChosen, "1");
@@ -107,6 +122,25 @@ TEST_F(VersionCheck, UpdateWindowFailureShowsTheErrorAndKeepsTheButtonDisabledUn
     app.form7->Show();
     EXPECT_TRUE(Child<QPushButton>(app.form7, "Button1")->isEnabled());
     EXPECT_EQ(Child<QPushButton>(app.form7, "Button1")->text(), QStringLiteral("正在升级"));
+}
+
+TEST_F(VersionCheck, UpdateButtonPressedAgainWhileItsCheckWaitsDoesNothing) {
+    app.form7->Show();
+    auto* button = Child<QPushButton>(app.form7, "Button1");
+    app.UpdateHttp().answers.push_back({true, "2.0"});
+    // Closed and shown again while the check waits: showing enables the button, and it is pressed.
+    app.UpdateHttp().duringRequest = [&] {
+        app.UpdateHttp().duringRequest = nullptr;
+        app.form7->Close();
+        app.form7->Show();
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_TRUE(button->isEnabled());
+    };
+    button->click();
+    EXPECT_EQ(app.log.entries,
+              QStringList({QStringLiteral("GET http://version.test/sikao/down/pro/zarnik.asp"),
+                           QStringLiteral("message 已经是新版本了！")}));
 }
 
 TEST_F(VersionCheck, UpdateWindowWithANewerVersionHandsOver) {
