@@ -8,7 +8,9 @@
 #include "platform/webengine/PageKeeper.h"
 #include "platform/webengine/Printing.h"
 
+#include <QApplication>
 #include <QAuthenticator>
+#include <QDialog>
 #include <QWebEngineCertificateError>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -25,6 +27,14 @@ EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
             [this](const QUrl& url) { Q_EMIT PageLoaded(url, true); });
     connect(keeper_, &PageKeeper::LoadFailed, this,
             [this](const QUrl& url) { Q_EMIT PageLoaded(url, false); });
+    // A box the page asked for waits for nobody once its page process has gone: it closes, answered "no".
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        if (hangs_->WaitingForUser()) {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                box->reject();
+            }
+        }
+    });
     connect(this, &QWebEnginePage::certificateError, this, [](const QWebEngineCertificateError& error) {
         // Never accepted silently; the load fails and the failure page says why.
         auto refused = error;

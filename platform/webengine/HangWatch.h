@@ -27,6 +27,9 @@ public:
         HangWatch& watch_;
     };
 
+    // Whether the page is waiting for the user (a box or a print dialog of its own is open).
+    bool WaitingForUser() const { return userWaits_ > 0; }
+
     static constexpr int kAskEveryMs = 2'000;
     static constexpr int kHungAfterMs = 10'000;
 
