@@ -33,6 +33,16 @@ BEACON = ("<script>addEventListener('load',function(){new Image().src='/tiku/loa
           "encodeURIComponent(location.pathname)})</script>")
 
 
+# What a hostile page adds to the content pane's start page (--hostile): the ways a page may try to trap the
+# user, for the end-to-end tests of the client's bounds.
+HOSTILE = {
+    # Signs in by itself a moment after it loaded (a login made just before the process is ended).
+    "autologin": "<script>setTimeout(function(){fetch('soft_Login.asp',{method:'POST',"
+                 "headers:{'Content-Type':'application/x-www-form-urlencoded'},body:'user=kaosheng&password=demo'})"
+                 ".then(function(){document.title='signed-in'})},300)</script>",
+}
+
+
 def page(title, body, extra_head=""):
     if BEACONS:
         extra_head += BEACON
@@ -181,6 +191,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "<p id='login'>%s</p><p><a id='first' href='soft_question.asp?id=1'>开始做题</a></p>") % (
             html.escape(q.get("kaoshi", "")), html.escape(q.get("ksbh", "")), html.escape(q.get("HZSID", "")),
             "已登录：" + html.escape(user) if user else "尚未登录")
+        body += HOSTILE.get(self.server.hostile, "")
         self.send(200, page("我的题库", body))
 
     def soft_list(self):
@@ -216,8 +227,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 else:
                     body = ("<p id='done'>登录成功，正在进入题库……</p>"
                             "<script>setTimeout(function(){location.href=%r;},100);</script>") % marker
+                lasting = "; Max-Age=2592000" if self.server.lasting_login else ""
                 self.send(200, page("登录成功", body),
-                          headers=[("Set-Cookie", "ZARNIKSESSION=%s; Path=/; HttpOnly" % token)])
+                          headers=[("Set-Cookie", "ZARNIKSESSION=%s; Path=/; HttpOnly%s" % (token, lasting))])
                 return
             error = "<p id='error' style='color:#b00'>用户名或密码错误（演示密码：demo）</p>"
         else:
@@ -311,6 +323,9 @@ def main():
     parser.add_argument("--visit-cookie", action="store_true",
                         help="the header page sets a persistent cookie counting the visits")
     parser.add_argument("--log-cookies", action="store_true", help="log lines end with the Cookie header")
+    parser.add_argument("--lasting-login", action="store_true",
+                        help="the login's session cookie lasts thirty days instead of the session")
+    parser.add_argument("--hostile", choices=sorted(HOSTILE), help="the content pane's start page misbehaves so")
     parser.add_argument("--log", help="append every request line to this file")
     parser.add_argument("--port-file", help="write the port here once listening")
     parser.add_argument("--beacons", action="store_true",
@@ -328,6 +343,8 @@ def main():
     server.log_cookies = args.log_cookies
     server.visit_cookie = args.visit_cookie
     server.visits = 0
+    server.lasting_login = args.lasting_login
+    server.hostile = args.hostile
     server.version_delay = args.version_delay
     server.version_endless = args.version_endless
     server.category = args.category

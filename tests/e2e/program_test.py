@@ -471,6 +471,30 @@ class FolderWithSeparators(Installation):
         self.assertEqual(windows("考试软件"), [], "an error box appeared")
 
 
+class EndedBySignal(Installation):
+    def server_options(self):
+        return ["--hostile", "autologin", "--lasting-login"]
+
+    def test_a_login_made_just_before_a_terminating_signal_is_there_at_the_next_start(self):
+        for number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=number):
+                shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
+                logins = self.requests("POST /tiku/soft_Login.asp")
+                ups = self.requests("GET /tiku/soft_up.asp")
+                self.start("1.0.0")
+                self.assertTrue(wait_for(lambda: self.requests("POST /tiku/soft_Login.asp") == logins + 1),
+                                "the page did not sign in")
+                time.sleep(0.5)
+                self.program.send_signal(number)
+                self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
+                self.assertEqual(self.program.returncode, 0)
+                self.start("1.0.0")
+                self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == ups + 2))
+                self.assertIn("ZARNIKSESSION=", self.lines("GET /tiku/soft_up.asp")[ups + 1])
+                self.program.kill()
+                self.program.wait()
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     for name in ("program", "make-jet-db", "server", "prepare", "screenshots"):
