@@ -6,6 +6,7 @@
 #include "platform/SocketHttpClient.h"
 #include "platform/SystemCalls.h"
 #include "platform/Translations.h"
+#include "platform/WindowSystem.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EngineSetup.h"
 #include "resources/Skin.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     // Never destroyed before the process ends: closing the main window ends the process at once.
     WindowSet set(services, sys);
 
+    window_system::CloseEvenWhenBlocked(*set.form10, [&set] { set.form10->Close(); });
     set.form10->Show();
     return QApplication::exec();
 }

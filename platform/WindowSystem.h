@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // What the window system must be told directly, where Qt's own properties fall short. Each call does
@@ -13,5 +15,9 @@ void ShowCaptionAsIs(QWidget& window);
 // Makes `window` belong to `owner`: the window manager keeps it above its owner and with it, as the desktop
 // the program was made for does with owned windows. Qt says so only for dialogs and tool windows.
 void SetOwner(QWidget& window, QWidget& owner);
+
+// Runs `close` when the user closes `window` while a modal box blocks it (Qt would drop the request): a box
+// left open, or a page raising one after another, never keeps the window from closing.
+void CloseEvenWhenBlocked(QWidget& window, std::function<void()> close);
 
 } // namespace window_system

@@ -40,6 +40,12 @@ HOSTILE = {
     "autologin": "<script>setTimeout(function(){fetch('soft_Login.asp',{method:'POST',"
                  "headers:{'Content-Type':'application/x-www-form-urlencoded'},body:'user=kaosheng&password=demo'})"
                  ".then(function(){document.title='signed-in'})},300)</script>",
+    # Links to what is not a web page, one under the other, 40 px apart from 120 px down the pane.
+    "links": "".join("<a id='%s' href='%s' style='position:absolute;left:20px;top:%dpx;font-size:20px'>%s</a>"
+                     % (name, href, 120 + 40 * row, href) for row, (name, href) in enumerate((
+                         ("web", "soft_question.asp?id=2"), ("crash", "chrome://inducebrowsercrashforrealz"),
+                         ("kill", "chrome://kill"), ("passwd", "file:///etc/passwd"),
+                         ("app", "zarnik-demo-app:open?id=2")))),
 }
 
 

@@ -6,9 +6,11 @@
 #include "platform/webengine/Printing.h"
 
 #include "platform/Navigation.h"
+#include "platform/Schemes.h"
 #include "platform/webengine/Cancelled.h"
 
 #include <QAuthenticator>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
@@ -17,6 +19,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+
+Q_LOGGING_CATEGORY(lcPage, "zarnik.engine.page")
 
 namespace {
 
@@ -91,7 +95,7 @@ private:
 
 EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
     : QWebEnginePage(&engine.Profile(), parent), engine_(engine), dialogs_(engine.dialogs()),
-      decide_(std::move(decide)) {
+      decide_(std::move(decide)), externalLinks_(engine.dialogs()), boxes_(engine.dialogs()) {
     setUrlRequestInterceptor(new RequestGate(*this));
     // Failures get the program's own page instead of the engine's English one.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
@@ -110,18 +114,21 @@ EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
     });
     connect(this, &QWebEnginePage::authenticationRequired, this,
             [this](const QUrl& url, QAuthenticator* auth) {
-                SignIn(*auth, QStringLiteral("服务器 %1 要求输入用户名和密码。\n服务器提示：%2")
+                boxes_.SignIn(Owner(), *auth, url.host() + QLatin1Char('\n') + auth->realm(),
+                              QStringLiteral("服务器 %1 要求输入用户名和密码。\n服务器提示：%2")
                                   .arg(url.host(), auth->realm()));
             });
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this](const QUrl&, QAuthenticator* auth, const QString& proxyHost) {
-                SignIn(*auth, QStringLiteral("代理服务器 %1 要求输入用户名和密码。").arg(proxyHost));
+                boxes_.SignIn(Owner(), *auth, proxyHost,
+                              QStringLiteral("代理服务器 %1 要求输入用户名和密码。").arg(proxyHost));
             });
     connect(this, &QWebEnginePage::printRequested, this, [this] {
         if (auto* view = qobject_cast<QWebEngineView*>(QWebEngineView::forPage(this))) {
-            printing::Print(*view, dialogs_);
+            boxes_.Print(*view, true);
         }
     });
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { boxes_.NewDocument(); });
 }
 
 EnginePage::~EnginePage() {
@@ -140,26 +147,33 @@ void EnginePage::RunScript(const QString& script, quint32 world,
         });
 }
 
-void EnginePage::SignIn(QAuthenticator& auth, const QString& text) {
-    if (const auto answer = dialogs_.AskCredentials(Owner(), text)) {
-        auth.setUser(answer->user);
-        auth.setPassword(answer->password);
-    } else {
-        auth = QAuthenticator(); // cancelled: the server's own refusal is shown
-    }
-}
-
 QWidget* EnginePage::Owner() const {
     QWidget* view = QWebEngineView::forPage(this);
     return view ? view->window() : nullptr;
 }
 
 void EnginePage::LoadDecided(const QUrl& url) {
+    if (!schemes::IsWebAddress(url)) {
+        qCWarning(lcPage) << "not a web page, not loaded:" << url.scheme();
+        return;
+    }
     decidedLoadPending_ = true;
     load(url);
 }
 
 bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    switch (schemes::Classify(url)) {
+    case schemes::PageLink::Engine:
+        break;
+    case schemes::PageLink::Internal:
+        return false;
+    case schemes::PageLink::External:
+        externalLinks_.Offer(Owner(), url);
+        return false;
+    }
+    if (isMainFrame && type != NavigationTypeOther && type != NavigationTypeRedirect) {
+        boxes_.UserActed();
+    }
     navigation::Question question;
     question.kind = KindOf(type);
     question.mainFrame = isMainFrame;
@@ -290,16 +304,16 @@ QWebEnginePage* EnginePage::createWindow(WebWindowType) {
 }
 
 void EnginePage::javaScriptAlert(const QUrl&, const QString& message) {
-    dialogs_.Alert(Owner(), message);
+    boxes_.Alert(Owner(), message);
 }
 
 bool EnginePage::javaScriptConfirm(const QUrl&, const QString& message) {
-    return dialogs_.Confirm(Owner(), message);
+    return boxes_.Confirm(Owner(), message);
 }
 
 bool EnginePage::javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultValue,
                                   QString* result) {
-    const auto answer = dialogs_.Prompt(Owner(), message, defaultValue);
+    const auto answer = boxes_.Prompt(Owner(), message, defaultValue);
     if (answer && result) {
         *result = *answer;
     }

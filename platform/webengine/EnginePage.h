@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/webengine/ExternalLinks.h"
+#include "platform/webengine/PageBoxes.h"
+
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
@@ -11,6 +14,7 @@ class EngineContext;
 class QAuthenticator;
 class QWebEngineLoadingInfo;
 class QTimer;
+class QWebEngineView;
 
 // The page behind every browser view of the program (panes and the windows pages open): it answers the
 // engine's questions the way a system browser control does — script dialogs, new windows, sign-in, refused
@@ -34,6 +38,9 @@ public:
     // away, with no result, while the page is half destroyed: those answers are dropped here.
     void RunScript(const QString& script, quint32 world, std::function<void(const QVariant&)> callback);
 
+    // Prints the page shown in `view`: the user's command, or the page's own window.print().
+    void Print(QWebEngineView& view, bool scripted) { boxes_.Print(view, scripted); }
+
 Q_SIGNALS:
     // A load of a page ended (the local failure page is not reported).
     void PageLoaded(const QUrl& url, bool ok);
@@ -50,7 +57,6 @@ private:
     class RequestGate;
 
     QWidget* Owner() const;
-    void SignIn(QAuthenticator& auth, const QString& text);
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
     // Reports the current document through PageLoaded once it has loaded, if it was not reported yet.
     void CheckDocument();
@@ -66,6 +72,8 @@ private:
     EngineContext& engine_;
     Dialogs& dialogs_;
     Decide decide_;
+    ExternalLinks externalLinks_;
+    PageBoxes boxes_;
     bool decidedLoadPending_ = false;
     // The address whose failure the local page explains, while it is shown.
     std::optional<QUrl> failedUrl_;

@@ -471,6 +471,82 @@ class FolderWithSeparators(Installation):
         self.assertEqual(windows("考试软件"), [], "an error box appeared")
 
 
+class LinksThatAreNotWebPages(OnTheDesktop):
+    """The content pane's start page links to engine pages, a local file and another program's address."""
+
+    def server_options(self):
+        return ["--hostile", "links"]
+
+    def start(self, version):
+        # A desktop opener that records what it was asked to open.
+        fake = os.path.join(self.dir, "bin")
+        os.makedirs(fake, exist_ok=True)
+        self.opened = os.path.join(self.dir, "opened")
+        with open(os.path.join(fake, "xdg-open"), "w") as f:
+            f.write("#!/bin/sh\necho \"$@\" >> '%s'\n" % self.opened)
+        os.chmod(os.path.join(fake, "xdg-open"), 0o755)
+        os.environ["PATH"] = fake + os.pathsep + self.saved_path
+        super().start(version)
+
+    def setUp(self):
+        self.saved_path = os.environ["PATH"]
+        super().setUp()
+
+    def tearDown(self):
+        os.environ["PATH"] = self.saved_path
+        super().tearDown()
+
+    def link(self, main, row):
+        """Where the link in `row` of the page is, on the screen."""
+        x, y = client_origin(main)
+        return x + 198, y + 236 + 40 * row
+
+    def open_in_new_window(self, main, row):
+        x, y = self.link(main, row)
+        run("xdotool", "mousemove", str(x), str(y), "click", "3")
+        time.sleep(0.7)
+        # The menu opens at the pointer; "open link in a new window" is its seventh line.
+        run("xdotool", "mousemove", str(x + 40), str(y + 124), "click", "1")
+        time.sleep(0.3)
+        run("xdotool", "key", "Escape")
+
+    def test_the_context_menu_opens_web_pages_alone_and_other_programs_are_asked_for(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        self.open_in_new_window(main, 0)
+        popup = the_window("第2题", 10)
+        self.assertTrue(popup, "a web link did not open in a new window")
+        run("wmctrl", "-i", "-c", hex(popup))
+        self.assertTrue(wait_for(lambda: not windows("第2题"), 5))
+        for row in (1, 2, 3):  # chrome://inducebrowsercrashforrealz, chrome://kill, file:///etc/passwd
+            with self.subTest(row=row):
+                self.open_in_new_window(main, row)
+                time.sleep(1.5)
+                self.assertIsNone(self.program.poll(), "the program ended")
+                self.assertEqual(len(run("wmctrl", "-l").splitlines()), 1, run("wmctrl", "-l"))
+        screenshot("links-not-opened.png")
+        self.assertEqual(self.requests("GET /tiku/soft_MyUser.asp"), 1)
+        # Another program's address: asked first; opened on yes, not on no.
+        for answer, opened in (("Return", True), ("Escape", False)):
+            with self.subTest(answer=answer):
+                if os.path.exists(self.opened):
+                    os.remove(self.opened)
+                x, y = self.link(main, 4)
+                run("xdotool", "mousemove", str(x), str(y), "click", "1")
+                box = self.box_in_front_of(main, "link-to-another-program.png")
+                time.sleep(0.5)
+                self.assertFalse(os.path.exists(self.opened), "opened before the user agreed")
+                run("xdotool", "key", "--window", str(box), answer)
+                run("xdotool", "keyup", answer)  # not repeated into the page, whose link has the focus
+                self.assertTrue(wait_for(lambda: not windows("考试软件"), 5))
+                time.sleep(1)
+                self.assertEqual(os.path.exists(self.opened), opened)
+                if opened:
+                    with open(self.opened) as f:
+                        self.assertEqual(f.read().strip(), "zarnik-demo-app:open?id=2")
+        self.assertIsNone(self.program.poll())
+
+
 class EndedBySignal(Installation):
     def server_options(self):
         return ["--hostile", "autologin", "--lasting-login"]
