@@ -46,6 +46,10 @@ HOSTILE = {
                          ("web", "soft_question.asp?id=2"), ("crash", "chrome://inducebrowsercrashforrealz"),
                          ("kill", "chrome://kill"), ("passwd", "file:///etc/passwd"),
                          ("app", "zarnik-demo-app:open?id=2")))),
+    # Boxes without end, the first a second after loading: alerts with a long text, or prints.
+    "alerts": "<script>setTimeout(function(){var n=0;for(;;){alert('第'+(++n)+'个提示 '+'很长的提示'.repeat(400000))}},"
+              "1000)</script>",
+    "prints": "<script>setTimeout(function(){for(var i=0;i<200;i++){window.print()}},1000)</script>",
 }
 
 

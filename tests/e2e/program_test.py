@@ -547,6 +547,61 @@ class LinksThatAreNotWebPages(OnTheDesktop):
         self.assertIsNone(self.program.poll())
 
 
+class BoxesWithoutEnd(OnTheDesktop):
+    hostile = "alerts"
+
+    def server_options(self):
+        return ["--hostile", self.hostile]
+
+    def close_with_box_open(self):
+        self.assertTrue(the_window("考试软件", 15), "no box came")
+        run("wmctrl", "-c", "民法")
+        self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the box kept the window open")
+        self.assertEqual(self.program.returncode, 0)
+
+
+class AlertLoop(BoxesWithoutEnd):
+    def test_the_second_box_in_a_row_offers_to_stop_the_page_and_the_window_closes_over_a_box(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        first = self.box_in_front_of(main, "alert-first.png")
+        self.press_ok(str(first))
+        run("xdotool", "keyup", "Return")
+        second = self.box_in_front_of(main, "alert-second-offers-stop.png")
+        # Two million characters, cut to what fits on the screen.
+        _, _, width, height = outer(second)
+        self.assertLess(height, 600)
+        self.assertLess(width, 1280)
+        # The offer lies after the button in the focus order: ticked, then OK.
+        run("xdotool", "windowactivate", "--sync", str(second))
+        for key in ("Tab", "space", "Return"):
+            time.sleep(0.3)
+            run("xdotool", "key", key)
+        run("xdotool", "keyup", "Return")
+        time.sleep(0.5)
+        screenshot("alert-stopped.png")
+        self.assertTrue(wait_for(lambda: not windows("考试软件"), 5))
+        time.sleep(3)
+        self.assertEqual(windows("考试软件"), [], "the page raised more boxes")
+        run("wmctrl", "-c", "民法")
+        self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15))
+        self.start("1.0.0")
+        self.close_with_box_open()
+
+
+class PrintLoop(BoxesWithoutEnd):
+    hostile = "prints"
+
+    def test_two_hundred_prints_raise_one_dialog_and_the_window_closes_over_it(self):
+        self.start("1.0.0")
+        self.main_window()
+        self.assertTrue(the_window("考试软件", 15), "no print dialog came")
+        time.sleep(3)
+        screenshot("print-loop.png")
+        self.assertEqual(len(windows("考试软件")), 1)
+        self.close_with_box_open()
+
+
 class EndedBySignal(Installation):
     def server_options(self):
         return ["--hostile", "autologin", "--lasting-login"]
