@@ -50,6 +50,10 @@ HOSTILE = {
     "alerts": "<script>setTimeout(function(){var n=0;for(;;){alert('第'+(++n)+'个提示 '+'很长的提示'.repeat(400000))}},"
               "1000)</script>",
     "prints": "<script>setTimeout(function(){for(var i=0;i<200;i++){window.print()}},1000)</script>",
+    # Forty windows opened by script, and a button 120 px down the pane that opens one which closes itself.
+    "popups": "<script>for(var i=0;i<40;i++){window.open('soft_question.asp?id='+(i%3+1))}</script>"
+              "<button id='popup' style='position:absolute;left:20px;top:120px;width:200px;height:40px' "
+              "onclick=\"window.open('closing.asp')\">弹出窗口</button>",
 }
 
 
@@ -135,6 +139,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "/tiku/soft_tools.asp": self.soft_tools,
             "/tiku/download.asp": self.download,
             "/tiku/auth.asp": self.auth,
+            "/tiku/closing.asp": lambda: self.send(200, page("自动关闭", "<p>本窗口即将关闭。</p><script>"
+                                                              "setTimeout(function(){window.close()},300)</script>")),
             "/tiku/loaded.asp": lambda: self.send(204, b"", "text/plain"),
             "/sikao/down/pro/zarnik.asp": self.version,
             "/favicon.ico": lambda: self.send(404, "", "text/plain"),

@@ -95,7 +95,8 @@ private:
 
 EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
     : QWebEnginePage(&engine.Profile(), parent), engine_(engine), dialogs_(engine.dialogs()),
-      decide_(std::move(decide)), externalLinks_(engine.dialogs()), boxes_(engine.dialogs()) {
+      decide_(std::move(decide)), externalLinks_(engine.dialogs()), boxes_(engine.dialogs()),
+      popups_(*this, [&engine]() -> QWebEnginePage& { return engine.OpenWindow(); }) {
     setUrlRequestInterceptor(new RequestGate(*this));
     // Failures get the program's own page instead of the engine's English one.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
@@ -300,7 +301,8 @@ void EnginePage::CheckDocumentAgain(int check, int triesLeft) {
 }
 
 QWebEnginePage* EnginePage::createWindow(WebWindowType) {
-    return &engine_.OpenWindow();
+    // Declined here, where the engine does not say whether the user acted: the pop-up policy decides.
+    return nullptr;
 }
 
 void EnginePage::javaScriptAlert(const QUrl&, const QString& message) {

@@ -2,6 +2,7 @@
 
 #include "platform/webengine/ExternalLinks.h"
 #include "platform/webengine/PageBoxes.h"
+#include "platform/webengine/PopupPolicy.h"
 
 #include <QUrl>
 #include <QWebEnginePage>
@@ -74,6 +75,7 @@ private:
     Decide decide_;
     ExternalLinks externalLinks_;
     PageBoxes boxes_;
+    PopupPolicy popups_;
     bool decidedLoadPending_ = false;
     // The address whose failure the local page explains, while it is shown.
     std::optional<QUrl> failedUrl_;
