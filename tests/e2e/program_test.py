@@ -602,6 +602,37 @@ class PrintLoop(BoxesWithoutEnd):
         self.close_with_box_open()
 
 
+class PopupFlood(OnTheDesktop):
+    def server_options(self):
+        return ["--hostile", "popups"]
+
+    def test_windows_open_on_a_click_alone_and_closed_ones_are_freed(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        time.sleep(1)
+        self.assertEqual(len(run("wmctrl", "-l").splitlines()), 1, "forty windows opened by script")
+        self.assertEqual(self.requests("GET /tiku/soft_question.asp"), 0)
+        x, y = client_origin(main)
+
+        def cycle(times):
+            for n in range(times):
+                closing = self.requests("GET /tiku/closing.asp")
+                run("xdotool", "mousemove", str(x + 258), str(y + 236), "click", "1")
+                self.assertTrue(wait_for(lambda: windows("自动关闭"), 10), "no window on the click")
+                self.assertEqual(self.requests("GET /tiku/closing.asp"), closing + 1, "one click, one window")
+                self.assertTrue(wait_for(lambda: not windows("自动关闭"), 10), "the window did not close")
+
+        cycle(5)
+        time.sleep(2)
+        before = rss_kib(self.program.pid)
+        cycle(50)
+        time.sleep(3)
+        after = rss_kib(self.program.pid)
+        sys.stderr.write("\n[program and engine RSS: %d MiB before 50 pop-ups, %d MiB after] "
+                         % (before // 1024, after // 1024))
+        self.assertLess(after - before, 20 * 1024)
+
+
 class EndedBySignal(Installation):
     def server_options(self):
         return ["--hostile", "autologin", "--lasting-login"]
