@@ -54,6 +54,10 @@ HOSTILE = {
     "popups": "<script>for(var i=0;i<40;i++){window.open('soft_question.asp?id='+(i%3+1))}</script>"
               "<button id='popup' style='position:absolute;left:20px;top:120px;width:200px;height:40px' "
               "onclick=\"window.open('closing.asp')\">弹出窗口</button>",
+    # 169 cookies of 4 KB that last a year, set once: every request would carry ~680 KB of them.
+    "cookies": "<script>if(document.cookie.indexOf('bomb168=')<0){var v='x'.repeat(4000);"
+               "for(var i=0;i<169;i++){document.cookie='bomb'+i+'='+v+'; max-age=31536000; path=/'}}"
+               "document.title='cookies-set'</script>",
 }
 
 

@@ -633,6 +633,26 @@ class PopupFlood(OnTheDesktop):
         self.assertLess(after - before, 20 * 1024)
 
 
+class CookieBomb(Installation):
+    def server_options(self):
+        return ["--hostile", "cookies"]
+
+    def test_the_panes_load_again_after_a_page_set_cookies_without_end(self):
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear")
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_MyUser.asp") == 1))
+        time.sleep(3)
+        run("wmctrl", "-c", "民法")
+        self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15))
+        # The next start: the server accepts the panes' requests (it refuses a header over 64 KiB unlogged).
+        self.start("1.0.0")
+        for page in ("soft_up.asp", "soft_left.asp", "soft_MyUser.asp"):
+            self.assertTrue(wait_for(lambda: self.requests("GET /tiku/" + page) >= 2, 20), page)
+            cookie = self.lines("GET /tiku/" + page)[1].partition("[Cookie: ")[2]
+            self.assertIn("bomb168=", cookie)
+            self.assertLessEqual(len(cookie), 8 * 1024 + 64, page)
+
+
 class EndedBySignal(Installation):
     def server_options(self):
         return ["--hostile", "autologin", "--lasting-login"]
