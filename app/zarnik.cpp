@@ -2,9 +2,11 @@
 
 #include "app/WindowSet.h"
 #include "platform/Dialogs.h"
+#include "platform/EndingSignals.h"
 #include "platform/SocketHttpClient.h"
 #include "platform/SystemCalls.h"
 #include "platform/Translations.h"
+#include "platform/WindowSystem.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EngineSetup.h"
 #include "resources/Skin.h"
@@ -27,10 +29,13 @@ int main(int argc, char* argv[]) {
     UseBrowserEngine(engine);
     PosixSystemCalls sys;
     sys.beforeExit = [&engine] { engine.Close(); };
+    // A logout or shutdown ends the process the way the main window's close does: profile written, then exit.
+    EndOnSignals([&sys] { sys.ExitProcess(0); });
     Services services{sys, dialogs, nullptr, [] { return std::make_unique<SocketHttpClient>(); }};
     // Never destroyed before the process ends: closing the main window ends the process at once.
     WindowSet set(services, sys);
 
+    window_system::CloseEvenWhenBlocked(*set.form10, [&set] { set.form10->Close(); });
     set.form10->Show();
     return QApplication::exec();
 }

@@ -1,6 +1,8 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -114,27 +116,71 @@ void QtDialogs::ShowError(const QString& text) {
     Run(QMessageBox::Critical, text);
 }
 
-void QtDialogs::Alert(QWidget* owner, const QString& text) {
+namespace {
+
+const QString kStopText = QStringLiteral("阻止此页面创建更多对话框");
+
+// A page's box blocks the window that shows the page, not the program's other windows.
+void ModalToOwner(QWidget& box, const QWidget* owner) {
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
+// Runs a page's message box, with the offer to stop the page's boxes when asked for.
+int RunPageBox(Box& box, const QWidget* owner, bool* stop) {
+    ModalToOwner(box, owner);
+    QCheckBox* offer = nullptr;
+    if (stop) {
+        offer = new QCheckBox(kStopText);
+        box.setCheckBox(offer);
+    }
+    const int answer = box.exec();
+    if (stop) {
+        *stop = offer->isChecked();
+    }
+    return answer;
+}
+
+} // namespace
+
+void QtDialogs::Alert(QWidget* owner, const QString& text, bool* stop) {
     Box box(QMessageBox::Information, text, QMessageBox::Ok, owner, Box::Place::OverOwner);
-    box.exec();
+    RunPageBox(box, owner, stop);
 }
 
-bool QtDialogs::Confirm(QWidget* owner, const QString& text) {
+bool QtDialogs::Confirm(QWidget* owner, const QString& text, bool* stop) {
     Box box(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, owner, Box::Place::OverOwner);
-    return box.exec() == QMessageBox::Ok;
+    return RunPageBox(box, owner, stop) == QMessageBox::Ok;
 }
 
-std::optional<QString> QtDialogs::Prompt(QWidget* owner, const QString& text, const QString& value) {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(owner, ApplicationTitle(), text, QLineEdit::Normal, value,
-                                                 &ok, InFrontOf(owner));
-    return ok ? std::optional<QString>(answer) : std::nullopt;
+std::optional<QString> QtDialogs::Prompt(QWidget* owner, const QString& text, const QString& value,
+                                         bool* stop) {
+    QInputDialog dialog(owner, InFrontOf(owner));
+    dialog.setWindowTitle(ApplicationTitle());
+    dialog.setLabelText(text);
+    dialog.setTextValue(value);
+    ModalToOwner(dialog, owner);
+    QCheckBox* offer = nullptr;
+    if (stop) {
+        offer = new QCheckBox(kStopText, &dialog);
+        // Beneath the text field, above the buttons.
+        if (auto* layout = qobject_cast<QBoxLayout*>(dialog.layout())) {
+            layout->insertWidget(std::max(0, layout->count() - 1), offer);
+        } else {
+            offer->hide();
+        }
+    }
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    if (stop) {
+        *stop = offer->isChecked();
+    }
+    return ok ? std::optional<QString>(dialog.textValue()) : std::nullopt;
 }
 
 std::optional<Dialogs::Credentials> QtDialogs::AskCredentials(QWidget* owner, const QString& text) {
     QDialog dialog(owner);
     dialog.setWindowTitle(ApplicationTitle());
     InFrontOf(dialog, owner);
+    ModalToOwner(dialog, owner);
     auto* form = new QFormLayout(&dialog);
     auto* explanation = new QLabel(text);
     explanation->setWordWrap(true);
@@ -163,5 +209,6 @@ bool QtDialogs::AskPrinter(QWidget* owner, QPrinter& printer) {
     QPrintDialog dialog(&printer, owner);
     dialog.setWindowTitle(ApplicationTitle());
     InFrontOf(dialog, owner);
+    ModalToOwner(dialog, owner);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -20,11 +20,13 @@ public:
     // Caption "考试软件", stop icon, one OK button; `text` already carries the closing period.
     virtual void ShowError(const QString& text) = 0;
 
-    // Questions a page asks through the browser panes, modal over `owner`, captioned like the messages.
-    virtual void Alert(QWidget* owner, const QString& text) = 0;
-    virtual bool Confirm(QWidget* owner, const QString& text) = 0;
+    // Questions a page asks through the browser panes, modal over `owner`'s window alone, captioned like the
+    // messages. With `stop`, the box offers "阻止此页面创建更多对话框" and tells there whether it was ticked.
+    virtual void Alert(QWidget* owner, const QString& text, bool* stop) = 0;
+    virtual bool Confirm(QWidget* owner, const QString& text, bool* stop) = 0;
     // Empty when the user cancelled.
-    virtual std::optional<QString> Prompt(QWidget* owner, const QString& text, const QString& value) = 0;
+    virtual std::optional<QString> Prompt(QWidget* owner, const QString& text, const QString& value,
+                                          bool* stop) = 0;
     // User name and password for `text` (which names the site and realm); empty when cancelled.
     virtual std::optional<Credentials> AskCredentials(QWidget* owner, const QString& text) = 0;
     // A file to save to, starting from `suggestedPath`; the user confirms replacing an existing file. Empty
@@ -38,9 +40,10 @@ class QtDialogs final : public Dialogs {
 public:
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
-    void Alert(QWidget* owner, const QString& text) override;
-    bool Confirm(QWidget* owner, const QString& text) override;
-    std::optional<QString> Prompt(QWidget* owner, const QString& text, const QString& value) override;
+    void Alert(QWidget* owner, const QString& text, bool* stop) override;
+    bool Confirm(QWidget* owner, const QString& text, bool* stop) override;
+    std::optional<QString> Prompt(QWidget* owner, const QString& text, const QString& value,
+                                  bool* stop) override;
     std::optional<Credentials> AskCredentials(QWidget* owner, const QString& text) override;
     QString AskSaveFileName(QWidget* owner, const QString& suggestedPath, const QString& filter) override;
     bool AskPrinter(QWidget* owner, QPrinter& printer) override;

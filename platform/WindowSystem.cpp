@@ -1,6 +1,9 @@
 #include "platform/WindowSystem.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -76,10 +79,54 @@ void TakeAllOffScreen() {
     // Seen by the display before the engine's shutdown begins.
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
+
+namespace {
+
+// Watches the window manager's close requests for one window. Qt drops them while a modal box blocks the
+// window, so they are taken here, before Qt sees them.
+class CloseWatch final : public QAbstractNativeEventFilter {
+public:
+    CloseWatch(QWidget& window, std::function<void()> close)
+        : window_(&window), close_(std::move(close)), protocols_(Atom(Connection(), "WM_PROTOCOLS")),
+          deleteWindow_(Atom(Connection(), "WM_DELETE_WINDOW")) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !window_ || !QApplication::activeModalWidget()) {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) {
+            return false;
+        }
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        if (client->type != protocols_ || client->data.data32[0] != deleteWindow_ ||
+            client->window != NativeWindow(*window_)) {
+            return false;
+        }
+        // Whatever boxes are open go unanswered: the close ends the process.
+        close_();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void()> close_;
+    xcb_atom_t protocols_;
+    xcb_atom_t deleteWindow_;
+};
+
+} // namespace
+
+void CloseEvenWhenBlocked(QWidget& window, std::function<void()> close) {
+    if (Connection()) {
+        qApp->installNativeEventFilter(new CloseWatch(window, std::move(close)));
+    }
+}
 #else
 void ShowCaptionAsIs(QWidget&) {}
 void SetOwner(QWidget&, QWidget&) {}
 void TakeAllOffScreen() {}
+void CloseEvenWhenBlocked(QWidget&, std::function<void()>) {}
 #endif
 
 } // namespace window_system

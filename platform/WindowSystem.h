@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // What the window system must be told directly, where Qt's own properties fall short. Each call does
@@ -17,5 +19,8 @@ void SetOwner(QWidget& window, QWidget& owner);
 // Takes every window of the program off the screen at once, without telling the windows themselves: the
 // process is about to end, and nothing of it is to be seen while the engine writes out its data.
 void TakeAllOffScreen();
+// Runs `close` when the user closes `window` while a modal box blocks it (Qt would drop the request): a box
+// left open, or a page raising one after another, never keeps the window from closing.
+void CloseEvenWhenBlocked(QWidget& window, std::function<void()> close);
 
 } // namespace window_system

@@ -33,6 +33,34 @@ BEACON = ("<script>addEventListener('load',function(){new Image().src='/tiku/loa
           "encodeURIComponent(location.pathname)})</script>")
 
 
+# What a hostile page adds to the content pane's start page (--hostile): the ways a page may try to trap the
+# user, for the end-to-end tests of the client's bounds.
+HOSTILE = {
+    # Signs in by itself a moment after it loaded (a login made just before the process is ended).
+    "autologin": "<script>setTimeout(function(){fetch('soft_Login.asp',{method:'POST',"
+                 "headers:{'Content-Type':'application/x-www-form-urlencoded'},body:'user=kaosheng&password=demo'})"
+                 ".then(function(){document.title='signed-in'})},300)</script>",
+    # Links to what is not a web page, one under the other, 40 px apart from 120 px down the pane.
+    "links": "".join("<a id='%s' href='%s' style='position:absolute;left:20px;top:%dpx;font-size:20px'>%s</a>"
+                     % (name, href, 120 + 40 * row, href) for row, (name, href) in enumerate((
+                         ("web", "soft_question.asp?id=2"), ("crash", "chrome://inducebrowsercrashforrealz"),
+                         ("kill", "chrome://kill"), ("passwd", "file:///etc/passwd"),
+                         ("app", "zarnik-demo-app:open?id=2")))),
+    # Boxes without end, the first a second after loading: alerts with a long text, or prints.
+    "alerts": "<script>setTimeout(function(){var n=0;for(;;){alert('第'+(++n)+'个提示 '+'很长的提示'.repeat(400000))}},"
+              "1000)</script>",
+    "prints": "<script>setTimeout(function(){for(var i=0;i<200;i++){window.print()}},1000)</script>",
+    # Forty windows opened by script, and a button 120 px down the pane that opens one which closes itself.
+    "popups": "<script>for(var i=0;i<40;i++){window.open('soft_question.asp?id='+(i%3+1))}</script>"
+              "<button id='popup' style='position:absolute;left:20px;top:120px;width:200px;height:40px' "
+              "onclick=\"window.open('closing.asp')\">弹出窗口</button>",
+    # 169 cookies of 4 KB that last a year, set once: every request would carry ~680 KB of them.
+    "cookies": "<script>if(document.cookie.indexOf('bomb168=')<0){var v='x'.repeat(4000);"
+               "for(var i=0;i<169;i++){document.cookie='bomb'+i+'='+v+'; max-age=31536000; path=/'}}"
+               "document.title='cookies-set'</script>",
+}
+
+
 def page(title, body, extra_head=""):
     if BEACONS:
         extra_head += BEACON
@@ -116,6 +144,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "/tiku/soft_tools.asp": self.soft_tools,
             "/tiku/download.asp": self.download,
             "/tiku/auth.asp": self.auth,
+            "/tiku/closing.asp": lambda: self.send(200, page("自动关闭", "<p>本窗口即将关闭。</p><script>"
+                                                              "setTimeout(function(){window.close()},300)</script>")),
             "/tiku/loaded.asp": lambda: self.send(204, b"", "text/plain"),
             "/sikao/down/pro/zarnik.asp": self.version,
             "/favicon.ico": lambda: self.send(404, "", "text/plain"),
@@ -190,6 +220,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "<p id='login'>%s</p><p><a id='first' href='soft_question.asp?id=1'>开始做题</a></p>") % (
             html.escape(q.get("kaoshi", "")), html.escape(q.get("ksbh", "")), html.escape(q.get("HZSID", "")),
             "已登录：" + html.escape(user) if user else "尚未登录")
+        body += HOSTILE.get(self.server.hostile, "")
         self.send(200, page("我的题库", body))
 
     def soft_list(self):
@@ -225,8 +256,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 else:
                     body = ("<p id='done'>登录成功，正在进入题库……</p>"
                             "<script>setTimeout(function(){location.href=%r;},100);</script>") % marker
+                lasting = "; Max-Age=2592000" if self.server.lasting_login else ""
                 self.send(200, page("登录成功", body),
-                          headers=[("Set-Cookie", "ZARNIKSESSION=%s; Path=/; HttpOnly" % token)])
+                          headers=[("Set-Cookie", "ZARNIKSESSION=%s; Path=/; HttpOnly%s" % (token, lasting))])
                 return
             error = "<p id='error' style='color:#b00'>用户名或密码错误（演示密码：demo）</p>"
         else:
@@ -332,6 +364,9 @@ def main():
     parser.add_argument("--visit-cookie", action="store_true",
                         help="the header page sets a persistent cookie counting the visits")
     parser.add_argument("--log-cookies", action="store_true", help="log lines end with the Cookie header")
+    parser.add_argument("--lasting-login", action="store_true",
+                        help="the login's session cookie lasts thirty days instead of the session")
+    parser.add_argument("--hostile", choices=sorted(HOSTILE), help="the content pane's start page misbehaves so")
     parser.add_argument("--log", help="append every request line to this file")
     parser.add_argument("--port-file", help="write the port here once listening")
     parser.add_argument("--beacons", action="store_true",
@@ -349,6 +384,8 @@ def main():
     server.log_cookies = args.log_cookies
     server.visit_cookie = args.visit_cookie
     server.visits = 0
+    server.lasting_login = args.lasting_login
+    server.hostile = args.hostile
     server.version_delay = args.version_delay
     server.version_endless = args.version_endless
     server.version_reason = args.version_reason

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/webengine/Cancelled.h"
+#include "platform/webengine/CookieKeeper.h"
 #include "platform/webengine/Downloads.h"
 #include "platform/webengine/EngineLog.h"
 #include "platform/webengine/PopupWindow.h"
@@ -40,6 +41,7 @@ EngineContext::EngineContext(Dialogs& dialogs)
     profile_->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     HandleCancelledScheme(*profile_);
     downloads::Handle(*profile_, dialogs_);
+    KeepCookiesWithinBudget(*profile_);
 }
 
 EngineContext::~EngineContext() = default;

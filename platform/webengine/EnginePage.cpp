@@ -1,12 +1,12 @@
 #include "platform/webengine/EnginePage.h"
 
-#include "platform/Dialogs.h"
+#include "platform/Schemes.h"
 #include "platform/webengine/DocumentWatch.h"
 #include "platform/webengine/EngineContext.h"
+#include "platform/webengine/EngineLog.h"
 #include "platform/webengine/HangWatch.h"
 #include "platform/webengine/NavigationGate.h"
 #include "platform/webengine/PageKeeper.h"
-#include "platform/webengine/Printing.h"
 
 #include <QApplication>
 #include <QAuthenticator>
@@ -16,7 +16,8 @@
 #include <QWebEngineView>
 
 EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
-    : QWebEnginePage(&engine.Profile(), parent), engine_(engine), dialogs_(engine.dialogs()),
+    : QWebEnginePage(&engine.Profile(), parent), externalLinks_(engine.dialogs()), boxes_(engine.dialogs()),
+      popups_(*this, [&engine]() -> QWebEnginePage& { return engine.OpenWindow(); }),
       gate_(new NavigationGate(*this, std::move(decide),
                                [this](const QUrl& url) { return keeper_ && keeper_->IsRetryOf(url); })),
       documents_(new DocumentWatch(*this)), hangs_(new HangWatch(*this)),
@@ -42,19 +43,21 @@ EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
     });
     connect(this, &QWebEnginePage::authenticationRequired, this,
             [this](const QUrl& url, QAuthenticator* auth) {
-                SignIn(*auth, QStringLiteral("服务器 %1 要求输入用户名和密码。\n服务器提示：%2")
+                boxes_.SignIn(Owner(), *auth, url.host() + QLatin1Char('\n') + auth->realm(),
+                              QStringLiteral("服务器 %1 要求输入用户名和密码。\n服务器提示：%2")
                                   .arg(url.host(), auth->realm()));
             });
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this](const QUrl&, QAuthenticator* auth, const QString& proxyHost) {
-                SignIn(*auth, QStringLiteral("代理服务器 %1 要求输入用户名和密码。").arg(proxyHost));
+                boxes_.SignIn(Owner(), *auth, proxyHost,
+                              QStringLiteral("代理服务器 %1 要求输入用户名和密码。").arg(proxyHost));
             });
     connect(this, &QWebEnginePage::printRequested, this, [this] {
         if (auto* view = qobject_cast<QWebEngineView*>(QWebEngineView::forPage(this))) {
-            const HangWatch::UserWait waiting(*hangs_);
-            printing::Print(*view, dialogs_);
+            Print(*view, true);
         }
     });
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { boxes_.NewDocument(); });
 }
 
 EnginePage::~EnginePage() {
@@ -73,21 +76,16 @@ void EnginePage::RunScript(const QString& script, quint32 world,
         });
 }
 
-void EnginePage::SignIn(QAuthenticator& auth, const QString& text) {
-    if (const auto answer = dialogs_.AskCredentials(Owner(), text)) {
-        auth.setUser(answer->user);
-        auth.setPassword(answer->password);
-    } else {
-        auth = QAuthenticator(); // cancelled: the server's own refusal is shown
-    }
-}
-
 QWidget* EnginePage::Owner() const {
     QWidget* view = QWebEngineView::forPage(this);
     return view ? view->window() : nullptr;
 }
 
 void EnginePage::LoadDecided(const QUrl& url) {
+    if (!schemes::IsWebAddress(url)) {
+        qCWarning(lcEngine) << "not a web page, not loaded:" << url.scheme();
+        return;
+    }
     gate_->ProgramLoad();
     load(url);
 }
@@ -98,27 +96,45 @@ void EnginePage::ShowLocalPage(const QString& html, const QUrl& baseUrl) {
 }
 
 bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    switch (schemes::Classify(url)) {
+    case schemes::PageLink::Engine:
+        break;
+    case schemes::PageLink::Internal:
+        return false;
+    case schemes::PageLink::External:
+        externalLinks_.Offer(Owner(), url);
+        return false;
+    }
+    if (isMainFrame && type != NavigationTypeOther && type != NavigationTypeRedirect) {
+        boxes_.UserActed();
+    }
     return gate_->AtNavigation(url, type, isMainFrame);
 }
 
+void EnginePage::Print(QWebEngineView& view, bool scripted) {
+    const HangWatch::UserWait waiting(*hangs_);
+    boxes_.Print(view, scripted);
+}
+
 QWebEnginePage* EnginePage::createWindow(WebWindowType) {
-    return &engine_.OpenWindow();
+    // Declined here, where the engine does not say whether the user acted: the pop-up policy decides.
+    return nullptr;
 }
 
 void EnginePage::javaScriptAlert(const QUrl&, const QString& message) {
     const HangWatch::UserWait waiting(*hangs_);
-    dialogs_.Alert(Owner(), message);
+    boxes_.Alert(Owner(), message);
 }
 
 bool EnginePage::javaScriptConfirm(const QUrl&, const QString& message) {
     const HangWatch::UserWait waiting(*hangs_);
-    return dialogs_.Confirm(Owner(), message);
+    return boxes_.Confirm(Owner(), message);
 }
 
 bool EnginePage::javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultValue,
                                   QString* result) {
     const HangWatch::UserWait waiting(*hangs_);
-    const auto answer = dialogs_.Prompt(Owner(), message, defaultValue);
+    const auto answer = boxes_.Prompt(Owner(), message, defaultValue);
     if (answer && result) {
         *result = *answer;
     }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "platform/webengine/ExternalLinks.h"
+#include "platform/webengine/PageBoxes.h"
+#include "platform/webengine/PopupPolicy.h"
+
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class Dialogs;
 class DocumentWatch;
 class EngineContext;
 class HangWatch;
 class NavigationGate;
 class PageKeeper;
 class QAuthenticator;
+class QWebEngineView;
 
 // The page behind every browser view of the program (panes and the windows pages open). It answers the
 // engine's questions the way a system browser control does — script dialogs, new windows, sign-in, refused
@@ -39,6 +43,9 @@ public:
     // away, with no result, while the page is half destroyed: those answers are dropped here.
     void RunScript(const QString& script, quint32 world, std::function<void(const QVariant&)> callback);
 
+    // Prints the page shown in `view`: the user's command, or the page's own window.print().
+    void Print(QWebEngineView& view, bool scripted);
+
 Q_SIGNALS:
     // A load of a page ended (the local failure page is not reported).
     void PageLoaded(const QUrl& url, bool ok);
@@ -55,10 +62,10 @@ protected:
 
 private:
     QWidget* Owner() const;
-    void SignIn(QAuthenticator& auth, const QString& text);
 
-    EngineContext& engine_;
-    Dialogs& dialogs_;
+    ExternalLinks externalLinks_;
+    PageBoxes boxes_;
+    PopupPolicy popups_;
     NavigationGate* gate_ = nullptr;
     DocumentWatch* documents_ = nullptr;
     HangWatch* hangs_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/webengine/PaneView.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Schemes.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/Printing.h"
@@ -61,11 +62,15 @@ void PaneView::ZoomReset() {
     setZoomFactor(1.0);
 }
 void PaneView::PrintPage() {
-    printing::Print(*this, engine_.dialogs());
+    if (auto* pagePrinting = qobject_cast<EnginePage*>(page())) {
+        pagePrinting->Print(*this, false);
+    }
 }
 
 void PaneView::OpenInNewWindow(const QUrl& url) {
-    engine_.OpenWindow().load(url);
+    if (schemes::IsWebAddress(url)) {
+        engine_.OpenWindow().load(url);
+    }
 }
 
 void PaneView::ShowFindBar() {
@@ -125,7 +130,10 @@ void PaneView::FillContextMenu(QMenu& menu, const QUrl& link) {
         QStringLiteral("复制"), [this] { page()->triggerAction(QWebEnginePage::Copy); }, hasSelection());
     if (browserControls_) {
         if (link.isValid()) {
-            addAction(QStringLiteral("在新窗口中打开链接"), [this, link] { OpenInNewWindow(link); });
+            // Offered for web pages alone: an engine page or a local file is nothing the program opens.
+            addAction(
+                QStringLiteral("在新窗口中打开链接"), [this, link] { OpenInNewWindow(link); },
+                schemes::IsWebAddress(link));
         }
         menu.addSeparator();
         addAction(QStringLiteral("放大"), [this] { ZoomIn(); });

@@ -12,7 +12,7 @@
 
 namespace printing {
 
-void Print(QWebEngineView& view, Dialogs& dialogs) {
+void Print(QWebEngineView& view, Dialogs& dialogs, std::function<void()> done) {
     QWidget* owner = view.window();
     QWebEnginePage* page = view.page();
     if (QPrinterInfo::availablePrinters().isEmpty()) {
@@ -23,13 +23,15 @@ void Print(QWebEngineView& view, Dialogs& dialogs) {
                 .filePath((name.isEmpty() ? QStringLiteral("page") : name) + QStringLiteral(".pdf"));
         const QString path = dialogs.AskSaveFileName(owner, suggested, QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty()) {
+            done();
             return;
         }
         auto connection = std::make_shared<QMetaObject::Connection>();
         *connection =
             QObject::connect(page, &QWebEnginePage::pdfPrintingFinished, page,
-                             [&dialogs, connection](const QString& file, bool ok) {
+                             [&dialogs, connection, done](const QString& file, bool ok) {
                                  QObject::disconnect(*connection);
+                                 done();
                                  if (!ok) {
                                      dialogs.ShowMessage(QStringLiteral("打印失败：无法写入 %1").arg(file));
                                  }
@@ -40,12 +42,14 @@ void Print(QWebEngineView& view, Dialogs& dialogs) {
     auto* printer = new QPrinter(QPrinter::HighResolution);
     if (!dialogs.AskPrinter(owner, *printer)) {
         delete printer;
+        done();
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(&view, &QWebEngineView::printFinished, &view,
-                                   [&dialogs, printer, connection](bool ok) {
+                                   [&dialogs, printer, connection, done](bool ok) {
                                        QObject::disconnect(*connection);
+                                       done();
                                        delete printer;
                                        if (!ok) {
                                            dialogs.ShowMessage(QStringLiteral("打印失败。"));

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <functional>
+
 class Dialogs;
 class QWebEngineView;
 
 namespace printing {
 
 // Prints the view's page: through the system print dialog, or, where the system has no printer, to a PDF
-// file the user names. Failures are reported in a message.
-void Print(QWebEngineView& view, Dialogs& dialogs);
+// file the user names. Failures are reported in a message. `done` runs once the print is over, whichever way.
+void Print(QWebEngineView& view, Dialogs& dialogs, std::function<void()> done);
 
 } // namespace printing

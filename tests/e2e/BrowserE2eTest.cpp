@@ -32,6 +32,19 @@ protected:
     void Click(const char* id) {
         RunJs(Pane(), QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
     }
+    // Clicks the element as a person does, with the mouse: a page opens windows on the user's action alone.
+    void ClickByHand(const char* id) {
+        const QVariantList box =
+            RunJs(Pane(),
+                  QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                                 "return [r.left+r.width/2, r.top+r.height/2];})()")
+                      .arg(QLatin1String(id)))
+                .toList();
+        ASSERT_EQ(box.size(), 2);
+        QWidget* target = View().focusProxy() ? View().focusProxy() : &View();
+        const QPoint at(static_cast<int>(box[0].toDouble()), static_cast<int>(box[1].toDouble()));
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    }
     WebBrowser& Pane() { return *Child<WebBrowser>(Main(), "WebBrowser7"); }
     PaneView& View() { return *static_cast<PaneView*>(Pane().Backend().View()); }
     static QList<PopupWindow*> Popups() {
@@ -52,10 +65,14 @@ protected:
 };
 
 TEST_F(Browser, PagesOpenNewWindowsThatNavigatePlainlyAndCloseThemselves) {
-    Click("blank");
+    Click("blank"); // by script, not by the user: no window
+    Click("open");
+    QTest::qWait(1000);
+    EXPECT_TRUE(Popups().isEmpty());
+    ClickByHand("blank");
     ASSERT_TRUE(WaitFor(
         [&] { return Popups().size() == 1 && Popups()[0]->windowTitle() == QStringLiteral("第2题"); }));
-    Click("open");
+    ClickByHand("open");
     ASSERT_TRUE(WaitFor([&] { return Popups().size() == 2; }));
     EXPECT_EQ(content.urls.size(), 2); // the pane stayed on its page
 
@@ -143,7 +160,24 @@ TEST_F(Browser, ScriptDialogsAreAskedOverTheOwningWindow) {
     app->dialogs.promptAnswer = QStringLiteral("张三");
     Click("prompt");
     ASSERT_TRUE(WaitFor([&] { return Title(Pane()) == QStringLiteral("张三"); }));
-    EXPECT_TRUE(Logged(QStringLiteral("prompt[TForm10] 请输入姓名 (考生)")));
+    // Within a second of the last box it offers to stop the page's boxes ("+"); slower, it does not.
+    EXPECT_TRUE(Logged(QStringLiteral("prompt[TForm10] 请输入姓名 (考生)")) ||
+                Logged(QStringLiteral("prompt[TForm10]+ 请输入姓名 (考生)")));
+}
+
+TEST_F(Browser, BoxesInARowOfferToStopThePageAndStopItWhenTicked) {
+    Click("alert");
+    ASSERT_TRUE(WaitFor([&] { return Logged(QStringLiteral("alert[TForm10] 请先登录")); }));
+    app->dialogs.stopAnswer = true;
+    Click("alert");
+    ASSERT_TRUE(WaitFor([&] { return Logged(QStringLiteral("alert[TForm10]+ 请先登录")); }));
+    app->log.entries.clear();
+    app->dialogs.confirmAnswer = true;
+    Click("confirm"); // answered "no" without a box
+    ASSERT_TRUE(WaitFor([&] { return Title(Pane()) == QStringLiteral("继续"); }));
+    Click("alert");
+    QTest::qWait(300);
+    EXPECT_TRUE(app->log.entries.isEmpty()) << app->log.entries.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Browser, AnUnreachableAddressGetsALocalPageWhoseRetryAsksAgain) {

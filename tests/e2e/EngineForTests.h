@@ -14,10 +14,13 @@ public:
 
     void ShowMessage(const QString& text) override { test->ShowMessage(text); }
     void ShowError(const QString& text) override { test->ShowError(text); }
-    void Alert(QWidget* owner, const QString& text) override { test->Alert(owner, text); }
-    bool Confirm(QWidget* owner, const QString& text) override { return test->Confirm(owner, text); }
-    std::optional<QString> Prompt(QWidget* owner, const QString& text, const QString& value) override {
-        return test->Prompt(owner, text, value);
+    void Alert(QWidget* owner, const QString& text, bool* stop) override { test->Alert(owner, text, stop); }
+    bool Confirm(QWidget* owner, const QString& text, bool* stop) override {
+        return test->Confirm(owner, text, stop);
+    }
+    std::optional<QString> Prompt(QWidget* owner, const QString& text, const QString& value,
+                                  bool* stop) override {
+        return test->Prompt(owner, text, value, stop);
     }
     std::optional<Credentials> AskCredentials(QWidget* owner, const QString& text) override {
         return test->AskCredentials(owner, text);

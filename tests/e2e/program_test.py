@@ -668,6 +668,212 @@ class FolderWithSeparators(Installation):
         self.assertEqual(windows("考试软件"), [], "an error box appeared")
 
 
+class LinksThatAreNotWebPages(OnTheDesktop):
+    """The content pane's start page links to engine pages, a local file and another program's address."""
+
+    def server_options(self):
+        return ["--hostile", "links"]
+
+    def start(self, version):
+        # A desktop opener that records what it was asked to open.
+        fake = os.path.join(self.dir, "bin")
+        os.makedirs(fake, exist_ok=True)
+        self.opened = os.path.join(self.dir, "opened")
+        with open(os.path.join(fake, "xdg-open"), "w") as f:
+            f.write("#!/bin/sh\necho \"$@\" >> '%s'\n" % self.opened)
+        os.chmod(os.path.join(fake, "xdg-open"), 0o755)
+        os.environ["PATH"] = fake + os.pathsep + self.saved_path
+        super().start(version)
+
+    def setUp(self):
+        self.saved_path = os.environ["PATH"]
+        super().setUp()
+
+    def tearDown(self):
+        os.environ["PATH"] = self.saved_path
+        super().tearDown()
+
+    def link(self, main, row):
+        """Where the link in `row` of the page is, on the screen."""
+        x, y = client_origin(main)
+        return x + 198, y + 236 + 40 * row
+
+    def open_in_new_window(self, main, row):
+        x, y = self.link(main, row)
+        run("xdotool", "mousemove", str(x), str(y), "click", "3")
+        time.sleep(0.7)
+        # The menu opens at the pointer; "open link in a new window" is its seventh line.
+        run("xdotool", "mousemove", str(x + 40), str(y + 124), "click", "1")
+        time.sleep(0.3)
+        run("xdotool", "key", "Escape")
+
+    def test_the_context_menu_opens_web_pages_alone_and_other_programs_are_asked_for(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        self.open_in_new_window(main, 0)
+        popup = the_window("第2题", 10)
+        self.assertTrue(popup, "a web link did not open in a new window")
+        run("wmctrl", "-i", "-c", hex(popup))
+        self.assertTrue(wait_for(lambda: not windows("第2题"), 5))
+        for row in (1, 2, 3):  # chrome://inducebrowsercrashforrealz, chrome://kill, file:///etc/passwd
+            with self.subTest(row=row):
+                self.open_in_new_window(main, row)
+                time.sleep(1.5)
+                self.assertIsNone(self.program.poll(), "the program ended")
+                self.assertEqual(len(run("wmctrl", "-l").splitlines()), 1, run("wmctrl", "-l"))
+        screenshot("links-not-opened.png")
+        self.assertEqual(self.requests("GET /tiku/soft_MyUser.asp"), 1)
+        # Another program's address: asked first; opened on yes, not on no.
+        for answer, opened in (("Return", True), ("Escape", False)):
+            with self.subTest(answer=answer):
+                if os.path.exists(self.opened):
+                    os.remove(self.opened)
+                x, y = self.link(main, 4)
+                run("xdotool", "mousemove", str(x), str(y), "click", "1")
+                box = self.box_in_front_of(main, "link-to-another-program.png")
+                time.sleep(0.5)
+                self.assertFalse(os.path.exists(self.opened), "opened before the user agreed")
+                run("xdotool", "key", "--window", str(box), answer)
+                run("xdotool", "keyup", answer)  # not repeated into the page, whose link has the focus
+                self.assertTrue(wait_for(lambda: not windows("考试软件"), 5))
+                time.sleep(1)
+                self.assertEqual(os.path.exists(self.opened), opened)
+                if opened:
+                    with open(self.opened) as f:
+                        self.assertEqual(f.read().strip(), "zarnik-demo-app:open?id=2")
+        self.assertIsNone(self.program.poll())
+
+
+class BoxesWithoutEnd(OnTheDesktop):
+    hostile = "alerts"
+
+    def server_options(self):
+        return ["--hostile", self.hostile]
+
+    def close_with_box_open(self):
+        self.assertTrue(the_window("考试软件", 15), "no box came")
+        run("wmctrl", "-c", "民法")
+        self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the box kept the window open")
+        self.assertEqual(self.program.returncode, 0)
+
+
+class AlertLoop(BoxesWithoutEnd):
+    def test_the_second_box_in_a_row_offers_to_stop_the_page_and_the_window_closes_over_a_box(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        first = self.box_in_front_of(main, "alert-first.png")
+        self.press_ok(str(first))
+        run("xdotool", "keyup", "Return")
+        second = self.box_in_front_of(main, "alert-second-offers-stop.png")
+        # Two million characters, cut to what fits on the screen.
+        _, _, width, height = outer(second)
+        self.assertLess(height, 600)
+        self.assertLess(width, 1280)
+        # The offer lies after the button in the focus order: ticked, then OK.
+        run("xdotool", "windowactivate", "--sync", str(second))
+        for key in ("Tab", "space", "Return"):
+            time.sleep(0.3)
+            run("xdotool", "key", key)
+        run("xdotool", "keyup", "Return")
+        time.sleep(0.5)
+        screenshot("alert-stopped.png")
+        self.assertTrue(wait_for(lambda: not windows("考试软件"), 5))
+        time.sleep(3)
+        self.assertEqual(windows("考试软件"), [], "the page raised more boxes")
+        run("wmctrl", "-c", "民法")
+        self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15))
+        self.start("1.0.0")
+        self.close_with_box_open()
+
+
+class PrintLoop(BoxesWithoutEnd):
+    hostile = "prints"
+
+    def test_two_hundred_prints_raise_one_dialog_and_the_window_closes_over_it(self):
+        self.start("1.0.0")
+        self.main_window()
+        self.assertTrue(the_window("考试软件", 15), "no print dialog came")
+        time.sleep(3)
+        screenshot("print-loop.png")
+        self.assertEqual(len(windows("考试软件")), 1)
+        self.close_with_box_open()
+
+
+class PopupFlood(OnTheDesktop):
+    def server_options(self):
+        return ["--hostile", "popups"]
+
+    def test_windows_open_on_a_click_alone_and_closed_ones_are_freed(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        time.sleep(1)
+        self.assertEqual(len(run("wmctrl", "-l").splitlines()), 1, "forty windows opened by script")
+        self.assertEqual(self.requests("GET /tiku/soft_question.asp"), 0)
+        x, y = client_origin(main)
+
+        def cycle(times):
+            for n in range(times):
+                closing = self.requests("GET /tiku/closing.asp")
+                run("xdotool", "mousemove", str(x + 258), str(y + 236), "click", "1")
+                self.assertTrue(wait_for(lambda: windows("自动关闭"), 10), "no window on the click")
+                self.assertEqual(self.requests("GET /tiku/closing.asp"), closing + 1, "one click, one window")
+                self.assertTrue(wait_for(lambda: not windows("自动关闭"), 10), "the window did not close")
+
+        cycle(5)
+        time.sleep(2)
+        before = rss_kib(self.program.pid)
+        cycle(50)
+        time.sleep(3)
+        after = rss_kib(self.program.pid)
+        sys.stderr.write("\n[program and engine RSS: %d MiB before 50 pop-ups, %d MiB after] "
+                         % (before // 1024, after // 1024))
+        self.assertLess(after - before, 20 * 1024)
+
+
+class CookieBomb(Installation):
+    def server_options(self):
+        return ["--hostile", "cookies"]
+
+    def test_the_panes_load_again_after_a_page_set_cookies_without_end(self):
+        self.start("1.0.0")
+        self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear")
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_MyUser.asp") == 1))
+        time.sleep(3)
+        run("wmctrl", "-c", "民法")
+        self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15))
+        # The next start: the server accepts the panes' requests (it refuses a header over 64 KiB unlogged).
+        self.start("1.0.0")
+        for page in ("soft_up.asp", "soft_left.asp", "soft_MyUser.asp"):
+            self.assertTrue(wait_for(lambda: self.requests("GET /tiku/" + page) >= 2, 20), page)
+            cookie = self.lines("GET /tiku/" + page)[1].partition("[Cookie: ")[2]
+            self.assertIn("bomb168=", cookie)
+            self.assertLessEqual(len(cookie), 8 * 1024 + 64, page)
+
+
+class EndedBySignal(Installation):
+    def server_options(self):
+        return ["--hostile", "autologin", "--lasting-login"]
+
+    def test_a_login_made_just_before_a_terminating_signal_is_there_at_the_next_start(self):
+        for number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=number):
+                shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
+                logins = self.requests("POST /tiku/soft_Login.asp")
+                ups = self.requests("GET /tiku/soft_up.asp")
+                self.start("1.0.0")
+                self.assertTrue(wait_for(lambda: self.requests("POST /tiku/soft_Login.asp") == logins + 1),
+                                "the page did not sign in")
+                time.sleep(0.5)
+                self.program.send_signal(number)
+                self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
+                self.assertEqual(self.program.returncode, 0)
+                self.start("1.0.0")
+                self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == ups + 2))
+                self.assertIn("ZARNIKSESSION=", self.lines("GET /tiku/soft_up.asp")[ups + 1])
+                self.program.kill()
+                self.program.wait()
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     for name in ("program", "make-jet-db", "server", "prepare", "screenshots"):

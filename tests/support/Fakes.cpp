@@ -31,19 +31,29 @@ namespace {
 QString OwnerName(QWidget* owner) {
     return owner ? owner->objectName() : QStringLiteral("-");
 }
+// A box that offers to stop the page's boxes is logged with a "+" after its owner.
+QString Offer(bool* stop, bool answer) {
+    if (!stop) {
+        return QString();
+    }
+    *stop = answer;
+    return QStringLiteral("+");
+}
 } // namespace
 
-void RecordingDialogs::Alert(QWidget* owner, const QString& text) {
-    log_.Add(QStringLiteral("alert[%1] %2").arg(OwnerName(owner), text));
+void RecordingDialogs::Alert(QWidget* owner, const QString& text, bool* stop) {
+    log_.Add(QStringLiteral("alert[%1]%3 %2").arg(OwnerName(owner), text, Offer(stop, stopAnswer)));
 }
 
-bool RecordingDialogs::Confirm(QWidget* owner, const QString& text) {
-    log_.Add(QStringLiteral("confirm[%1] %2").arg(OwnerName(owner), text));
+bool RecordingDialogs::Confirm(QWidget* owner, const QString& text, bool* stop) {
+    log_.Add(QStringLiteral("confirm[%1]%3 %2").arg(OwnerName(owner), text, Offer(stop, stopAnswer)));
     return confirmAnswer;
 }
 
-std::optional<QString> RecordingDialogs::Prompt(QWidget* owner, const QString& text, const QString& value) {
-    log_.Add(QStringLiteral("prompt[%1] %2 (%3)").arg(OwnerName(owner), text, value));
+std::optional<QString> RecordingDialogs::Prompt(QWidget* owner, const QString& text, const QString& value,
+                                                bool* stop) {
+    log_.Add(
+        QStringLiteral("prompt[%1]%4 %2 (%3)").arg(OwnerName(owner), text, value, Offer(stop, stopAnswer)));
     return promptAnswer;
 }
 

@@ -50,15 +50,17 @@ public:
     explicit RecordingDialogs(EventLog& log) : log_(log) {}
     std::function<void()> whileOpen;
     bool confirmAnswer = true;
+    bool stopAnswer = false; // whether the user ticks a box's offer to stop the page's boxes
     std::optional<QString> promptAnswer;
     std::optional<Credentials> credentials;
     QString saveFileName;
 
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
-    void Alert(QWidget* owner, const QString& text) override;
-    bool Confirm(QWidget* owner, const QString& text) override;
-    std::optional<QString> Prompt(QWidget* owner, const QString& text, const QString& value) override;
+    void Alert(QWidget* owner, const QString& text, bool* stop) override;
+    bool Confirm(QWidget* owner, const QString& text, bool* stop) override;
+    std::optional<QString> Prompt(QWidget* owner, const QString& text, const QString& value,
+                                  bool* stop) override;
     std::optional<Credentials> AskCredentials(QWidget* owner, const QString& text) override;
     QString AskSaveFileName(QWidget* owner, const QString& suggestedPath, const QString& filter) override;
     bool AskPrinter(QWidget* owner, QPrinter& printer) override;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+class QWebEnginePage;
+
+// A page's request for a new window (window.open, a link or form with a new target) gets one only when it
+// comes from the user's own action on the page, a click or a key. The engine tells which requests do, and
+// spends the action on the first window it opens, so one click opens one window at most.
+class PopupPolicy {
+public:
+    // Follows `page`'s requests; `open` makes the window and returns its page.
+    PopupPolicy(QWebEnginePage& page, std::function<QWebEnginePage&()> open);
+};

@@ -1,0 +1,47 @@
+#include "platform/Schemes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using schemes::PageLink;
+
+struct SchemeCase {
+    const char* name;
+    const char* url;
+    bool programMayLoad;
+    PageLink fromPage;
+};
+
+void PrintTo(const SchemeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Schemes : public ::testing::TestWithParam<SchemeCase> {};
+
+TEST_P(Schemes, DecideWhereAnAddressGoes) {
+    const QUrl url(QString::fromUtf8(GetParam().url));
+    EXPECT_EQ(schemes::IsWebAddress(url), GetParam().programMayLoad);
+    EXPECT_EQ(schemes::Classify(url), GetParam().fromPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Schemes,
+    ::testing::Values(
+        SchemeCase{"http", "http://127.0.0.1:8580/tiku/soft_up.asp", true, PageLink::Engine},
+        SchemeCase{"https_upper_case", "HTTPS://Example.com/", true, PageLink::Engine},
+        SchemeCase{"http_without_host", "http:soft_up.asp", false, PageLink::Engine},
+        SchemeCase{"browser_crash_page", "chrome://inducebrowsercrashforrealz", false, PageLink::Internal},
+        SchemeCase{"renderer_kill_page", "chrome://kill", false, PageLink::Internal},
+        SchemeCase{"source_view", "view-source:http://example.com/", false, PageLink::Internal},
+        SchemeCase{"devtools", "devtools://devtools/bundled/inspector.html", false, PageLink::Internal},
+        SchemeCase{"local_file", "file:///etc/passwd", false, PageLink::Engine},
+        SchemeCase{"data", "data:text/html,hi", false, PageLink::Engine},
+        SchemeCase{"about_blank", "about:blank", false, PageLink::Engine},
+        SchemeCase{"script", "javascript:void(0)", false, PageLink::Engine},
+        SchemeCase{"mail", "mailto:someone@example.com", false, PageLink::External},
+        SchemeCase{"application_scheme", "weixin://dl/chat", false, PageLink::External},
+        SchemeCase{"relative", "soft_up.asp", false, PageLink::Engine}),
+    [](const ::testing::TestParamInfo<SchemeCase>& info) { return std::string(info.param.name); });
+
+} // namespace
