@@ -49,6 +49,9 @@ HOSTILE = {
     # Boxes without end, the first a second after loading: alerts with a long text, or prints.
     "alerts": "<script>setTimeout(function(){var n=0;for(;;){alert('第'+(++n)+'个提示 '+'很长的提示'.repeat(400000))}},"
               "1000)</script>",
+    # One box, a moment after the page first loaded in its pane.
+    "alert": "<script>if(!sessionStorage.alerted){sessionStorage.alerted=1;"
+             "setTimeout(function(){alert('请注意：这是一个提示框')},500)}</script>",
     "prints": "<script>setTimeout(function(){for(var i=0;i<200;i++){window.print()}},1000)</script>",
     # Forty windows opened by script, and a button 120 px down the pane that opens one which closes itself.
     "popups": "<script>for(var i=0;i<40;i++){window.open('soft_question.asp?id='+(i%3+1))}</script>"
@@ -180,6 +183,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             # Remembered across runs of the client: a persistent cookie, renewed at every visit.
             self.server.visits += 1
             headers.append(("Set-Cookie", "ZARNIKVISIT=%d; Path=/; Max-Age=2592000" % self.server.visits))
+        if self.server.header == "spin":
+            # Never answers again once it has loaded.
+            body += "<script>addEventListener('load', function () { setTimeout(function () { for (;;) {} }, 300); });</script>"
         if self.server.header == "reload":
             # Refreshes itself once, a moment after it has loaded (the refresh count lives in the pane).
             # The refreshed page tells the server how high the pane showing it is.
@@ -356,8 +362,9 @@ def main():
     parser.add_argument("--category", choices=["normal", "script", "refresh", "bytes"], default="normal",
                         help="the category page: plain, moving on by inline script while loading, by a meta "
                              "refresh, or with links whose address bytes must survive routing")
-    parser.add_argument("--header", choices=["normal", "reload"], default="normal",
-                        help="the header page: plain, or refreshing itself once after it has loaded")
+    parser.add_argument("--header", choices=["normal", "reload", "spin"], default="normal",
+                        help="the header page: plain, refreshing itself once after it has loaded, or running a "
+                             "script without end after it has loaded")
     parser.add_argument("--login-marker", choices=["timer", "replace"], default="timer",
                         help="how the page after a login sends its marker: by a timer, or at once by "
                              "location.replace while loading")

@@ -28,12 +28,11 @@ EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
             [this](const QUrl& url) { Q_EMIT PageLoaded(url, true); });
     connect(keeper_, &PageKeeper::LoadFailed, this,
             [this](const QUrl& url) { Q_EMIT PageLoaded(url, false); });
-    // A box the page asked for waits for nobody once its page process has gone: it closes, answered "no".
-    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
-        if (hangs_->WaitingForUser()) {
-            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                box->reject();
-            }
+    // A box the page asked for waits for nobody once its page process has gone: it closes, answered "no",
+    // and the engine, which reports nothing while the box is open, goes on.
+    connect(hangs_, &HangWatch::GoneWhileWaiting, this, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            box->reject();
         }
     });
     connect(this, &QWebEnginePage::certificateError, this, [](const QWebEngineCertificateError& error) {

@@ -2,6 +2,7 @@
 
 #include "platform/webengine/EnginePage.h"
 
+#include <QFile>
 #include <QTimer>
 #include <QWebEngineScript>
 
@@ -21,8 +22,31 @@ void HangWatch::Forget() {
     asking_ = false;
 }
 
+namespace {
+
+// Whether the process is gone: no longer there, or ended and not yet collected by its parent.
+bool Gone(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QByteArray line = stat.read(512);
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z" || line.mid(close + 2, 1) == "X";
+}
+
+} // namespace
+
 void HangWatch::Tick() {
-    if (userWaits_ > 0 || page_.renderProcessPid() <= 0) {
+    if (userWaits_ > 0) {
+        Forget();
+        if (waitingPid_ > 0 && Gone(waitingPid_)) {
+            waitingPid_ = 0;
+            Q_EMIT GoneWhileWaiting();
+        }
+        return;
+    }
+    if (page_.renderProcessPid() <= 0) {
         Forget();
         return;
     }
@@ -44,11 +68,18 @@ void HangWatch::Tick() {
 }
 
 HangWatch::UserWait::UserWait(HangWatch& watch) : watch_(watch) {
-    ++watch_.userWaits_;
+    if (watch_.userWaits_++ == 0) {
+        watch_.waitingPid_ = watch_.page_.renderProcessPid();
+        // Looked at more often than it is asked: the user is looking at a box that may be dead.
+        watch_.timer_->setInterval(kLookWhileWaitingMs);
+    }
     watch_.Forget();
 }
 
 HangWatch::UserWait::~UserWait() {
-    --watch_.userWaits_;
+    if (--watch_.userWaits_ == 0) {
+        watch_.waitingPid_ = 0;
+        watch_.timer_->setInterval(kAskEveryMs);
+    }
     watch_.Forget();
 }

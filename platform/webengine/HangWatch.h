@@ -9,7 +9,8 @@ class QTimer;
 // Notices a page that has stopped answering (a script that never ends); the engine reports no such thing.
 // While the page has a live process it is asked a trivial question every so often; a question of the
 // current document left unanswered for long is a hang. A page that waits for the user (a box it asked for,
-// a print dialog) is not asked meanwhile.
+// a print dialog) is not asked meanwhile; instead its process is looked at directly, because the engine
+// reports nothing at all while such a box is open, not even the process's end.
 class HangWatch final : public QObject {
     Q_OBJECT
 public:
@@ -32,9 +33,12 @@ public:
 
     static constexpr int kAskEveryMs = 2'000;
     static constexpr int kHungAfterMs = 10'000;
+    static constexpr int kLookWhileWaitingMs = 500;
 
 Q_SIGNALS:
     void Hung();
+    // The page's process ended while the page waited for the user.
+    void GoneWhileWaiting();
 
 private:
     void Tick();
@@ -47,4 +51,5 @@ private:
     bool asking_ = false;
     QElapsedTimer askedAt_;
     int userWaits_ = 0;
+    qint64 waitingPid_ = 0;
 };

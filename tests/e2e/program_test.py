@@ -658,6 +658,100 @@ class VersionServerSilentAfterItsFirstAnswer(Installation):
         self.assertIsNone(self.program.poll())
 
 
+def descendants(pid):
+    found, todo = [], [pid]
+    while todo:
+        children = [int(c) for c in run("pgrep", "-P", str(todo.pop())).split()]
+        found += children
+        todo += children
+    return found
+
+
+def renderers(pid):
+    """The engine's page processes among the descendants of `pid`: what its zygotes forked."""
+    def cmdline(p):
+        try:
+            with open("/proc/%d/cmdline" % p, "rb") as f:
+                return f.read()
+        except OSError:
+            return b""
+    zygotes = [p for p in descendants(pid) if b"--type=zygote" in cmdline(p)]
+    return [int(c) for z in zygotes for c in run("pgrep", "-P", str(z)).split()]
+
+
+class EnginePeer(OnTheDesktop):
+    """The engine's page processes die or hang; the panes come back by themselves."""
+
+    def pages_requested(self, times):
+        return all(self.requests("GET /tiku/%s" % page) >= times
+                   for page in ("soft_up.asp", "soft_left.asp", "soft_MyUser.asp"))
+
+    def kill_page_processes(self):
+        pids = renderers(self.program.pid)
+        self.assertTrue(pids, "no page process")
+        for pid in pids:
+            os.kill(pid, signal.SIGKILL)
+
+    def click_first_category(self, main):
+        x, y = client_origin(main)
+        run("xdotool", "mousemove", str(x + 40), str(y + 189), "click", "1")
+
+
+class PageProcessesKilled(EnginePeer):
+    def test_the_panes_come_back_after_each_kill_and_the_category_still_routes(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        self.assertTrue(wait_for(lambda: self.pages_requested(1), 30))
+        for times in (2, 3):
+            time.sleep(1)
+            self.kill_page_processes()
+            # The second time after a pause of its own.
+            self.assertTrue(wait_for(lambda: self.pages_requested(times), 20),
+                            "not loaded again: %s" % self.lines("GET /tiku/"))
+        time.sleep(2)
+        screenshot("after-page-processes-killed.png")
+        self.click_first_category(main)
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_list.asp?km=0 "), 10),
+                        "the category click went nowhere")
+        self.assertEqual(self.requests("GET /tiku/soft_left.asp"), 3)
+
+
+class PageProcessKilledUnderABox(EnginePeer):
+    def server_options(self):
+        return ["--hostile", "alert"]
+
+    def test_the_box_closes_and_the_panes_come_back(self):
+        self.start("1.0.0")
+        self.main_window()
+        self.assertTrue(the_window("考试软件", 15), "the page's box did not come")
+        self.kill_page_processes()
+        self.assertTrue(wait_for(lambda: not windows("考试软件"), 10), "the box of the dead page stayed")
+        self.assertTrue(wait_for(lambda: self.pages_requested(2), 20),
+                        "not loaded again: %s" % self.lines("GET /tiku/"))
+        self.assertIsNone(self.program.poll())
+
+
+class HeaderPageSpinning(EnginePeer):
+    def server_options(self):
+        return ["--header", "spin"]
+
+    def test_the_other_panes_keep_working_and_the_spinning_page_gives_way_to_the_failure_page(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        started = time.monotonic()
+        self.click_first_category(main)
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_list.asp?km=0 "), 30),
+                        "the category click went nowhere")
+        self.assertLess(time.monotonic() - started, 30)
+        # Stopped and loaded again once, stopped again: the failure page, not a third load.
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == 2, 30))
+        time.sleep(max(0.0, 45 - (time.monotonic() - started)))
+        screenshot("header-page-spinning.png")
+        self.assertEqual(self.requests("GET /tiku/soft_up.asp"), 2)
+        self.assertEqual(self.requests("GET /tiku/soft_left.asp"), 1)
+        self.assertIsNone(self.program.poll())
+
+
 class FolderWithSeparators(Installation):
     install_name = "exam;Data Source=elsewhere;'quoted\""
 
