@@ -93,11 +93,11 @@ void WebBrowser::Navigate(const QString& address) {
     }
 }
 
-bool WebBrowser::EngineNavigationRequest(const QUrl& url) {
+bool WebBrowser::NavigationRequested(const QUrl& url) {
     return RaiseBeforeNavigate2(url);
 }
 
-void WebBrowser::EngineLoadFinished(const QUrl& url, bool ok) {
+void WebBrowser::LoadFinished(const QUrl& url, bool ok) {
     if (!ok) {
         return;
     }

@@ -5,7 +5,21 @@
 #include <functional>
 #include <memory>
 
-class WebBrowser;
+// What the engine behind a pane may ask of the pane: nothing else of it.
+class WebBrowserHost {
+public:
+    // The engine asks whether a navigation the page started may go ahead.
+    virtual bool NavigationRequested(const QUrl& url) = 0;
+    // A load ended.
+    virtual void LoadFinished(const QUrl& url, bool ok) = 0;
+    // Whether the pane has a browser's keyboard commands and full context menu.
+    virtual bool BrowserControls() const = 0;
+    // The widget the engine's view goes into.
+    virtual QWidget& Widget() = 0;
+
+protected:
+    ~WebBrowserHost() = default;
+};
 
 // The engine behind a browser pane. The pane decides about navigations; the backend loads and reports.
 class WebBrowserBackend {
@@ -27,10 +41,10 @@ public:
 // Addresses cross the boundary as the addresses unit says: the program's own addresses go out with GBK
 // escapes, handlers see the engine's address decoded, and an address a handler passes on unchanged is
 // navigated with the engine's own bytes.
-class WebBrowser : public QWidget {
+class WebBrowser : public QWidget, private WebBrowserHost {
     Q_OBJECT
 public:
-    using BackendFactory = std::function<std::unique_ptr<WebBrowserBackend>(WebBrowser&)>;
+    using BackendFactory = std::function<std::unique_ptr<WebBrowserBackend>(WebBrowserHost&)>;
 
     explicit WebBrowser(QWidget* parent = nullptr);
     ~WebBrowser() override;
@@ -47,14 +61,9 @@ public:
     // The keyboard commands and full context menu of a browser (back, forward, reload, zoom, find, print);
     // set before the pane's first load.
     void SetBrowserControls(bool on) { browserControls_ = on; }
-    bool BrowserControls() const { return browserControls_; }
+    bool BrowserControls() const override { return browserControls_; }
     // The backend, created on first use so that panes of hidden windows cost nothing until they load.
     WebBrowserBackend& Backend();
-
-    // For backends: the engine asks whether a navigation the page started may go ahead.
-    bool EngineNavigationRequest(const QUrl& url);
-    // For backends: a load ended.
-    void EngineLoadFinished(const QUrl& url, bool ok);
 
     // The address as handed to the engine (the engine's own address when it is the one being decided on),
     // and as reported back to handlers.
@@ -69,6 +78,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool NavigationRequested(const QUrl& url) override;
+    void LoadFinished(const QUrl& url, bool ok) override;
+    QWidget& Widget() override { return *this; }
     // Raises BeforeNavigate2 for `url`; true when the handler let it go ahead.
     bool RaiseBeforeNavigate2(const QUrl& url);
 

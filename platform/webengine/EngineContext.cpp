@@ -5,7 +5,6 @@
 #include "platform/webengine/CookieKeeper.h"
 #include "platform/webengine/Downloads.h"
 #include "platform/webengine/EngineLog.h"
-#include "platform/webengine/PopupWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,12 +44,6 @@ EngineContext::EngineContext(Dialogs& dialogs)
 }
 
 EngineContext::~EngineContext() = default;
-
-EnginePage& EngineContext::OpenWindow() {
-    auto* window = new PopupWindow(*this);
-    window->show();
-    return *window->Page();
-}
 
 void EngineContext::Close() {
     MarkProcessEnding();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
+
 class Dialogs;
 class EnginePage;
 class QWebEngineProfile;
 
 // What every browser view of the program shares, made once at start and handed down to each view: the one
 // profile (cookies, storage and cache in the user's data folder, so a login in one pane reaches the others),
-// the dialogs that answer the pages' questions, and the one way a page's new window is opened.
+// the dialogs that answer the pages' questions, and the one way a page's new window is opened, which it is
+// handed by whoever makes such windows.
 class EngineContext {
 public:
     explicit EngineContext(Dialogs& dialogs);
@@ -17,9 +20,12 @@ public:
     QWebEngineProfile& Profile() { return *profile_; }
     Dialogs& dialogs() { return dialogs_; }
 
+    // Makes a browser window of its own for a page that asked for one and returns the page to load into.
+    using WindowOpener = std::function<EnginePage*()>;
+    void SetWindowOpener(WindowOpener opener) { opener_ = std::move(opener); }
     // A browser window of its own for a page that asked for one (a link to a new window, window.open, a
-    // form with a new target): the page to load into. The window goes away when it is closed.
-    EnginePage& OpenWindow();
+    // form with a new target): the page to load into; none while no opener is set.
+    EnginePage* OpenWindow() { return opener_ ? opener_() : nullptr; }
 
     // Makes the engine write out what it keeps for the user (cookies, local storage) before the process ends
     // without the framework's shutdown: every page and the profile are closed, and the wait for the engine's
@@ -29,4 +35,5 @@ public:
 private:
     Dialogs& dialogs_;
     QWebEngineProfile* profile_;
+    WindowOpener opener_;
 };

@@ -1,6 +1,8 @@
 #include "platform/webengine/EngineSetup.h"
 
 #include "platform/webengine/Cancelled.h"
+#include "platform/webengine/EngineContext.h"
+#include "platform/webengine/PopupWindow.h"
 #include "platform/webengine/WebEngineBackend.h"
 
 #include <QByteArray>
@@ -49,6 +51,12 @@ void PrepareBrowserEngine() {
 }
 
 void UseBrowserEngine(EngineContext& engine) {
+    // A window a page opens goes away when it is closed.
+    engine.SetWindowOpener([&engine] {
+        auto* window = new PopupWindow(engine);
+        window->show();
+        return window->Page();
+    });
     WebBrowser::SetBackendFactory(
-        [&engine](WebBrowser& pane) { return std::make_unique<WebEngineBackend>(pane, engine); });
+        [&engine](WebBrowserHost& pane) { return std::make_unique<WebEngineBackend>(pane, engine); });
 }

@@ -69,7 +69,9 @@ void PaneView::PrintPage() {
 
 void PaneView::OpenInNewWindow(const QUrl& url) {
     if (schemes::IsWebAddress(url)) {
-        engine_.OpenWindow().load(url);
+        if (EnginePage* page = engine_.OpenWindow()) {
+            page->load(url);
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 
 Q_LOGGING_CATEGORY(lcPopups, "zarnik.engine.popups")
 
-PopupPolicy::PopupPolicy(QWebEnginePage& page, std::function<QWebEnginePage&()> open) {
+PopupPolicy::PopupPolicy(QWebEnginePage& page, std::function<QWebEnginePage*()> open) {
     // Asked once the page's createWindow has declined: the request says whether the user acted.
     QObject::connect(&page, &QWebEnginePage::newWindowRequested, &page,
                      [open = std::move(open)](QWebEngineNewWindowRequest& request) {
@@ -15,6 +15,8 @@ PopupPolicy::PopupPolicy(QWebEnginePage& page, std::function<QWebEnginePage&()> 
                                               << request.requestedUrl().host();
                              return;
                          }
-                         request.openIn(&open());
+                         if (QWebEnginePage* opened = open()) {
+                             request.openIn(opened);
+                         }
                      });
 }

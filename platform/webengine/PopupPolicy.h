@@ -9,6 +9,6 @@ class QWebEnginePage;
 // spends the action on the first window it opens, so one click opens one window at most.
 class PopupPolicy {
 public:
-    // Follows `page`'s requests; `open` makes the window and returns its page.
-    PopupPolicy(QWebEnginePage& page, std::function<QWebEnginePage&()> open);
+    // Follows `page`'s requests; `open` makes the window and returns its page (none: no window to open).
+    PopupPolicy(QWebEnginePage& page, std::function<QWebEnginePage*()> open);
 };

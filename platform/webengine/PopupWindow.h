@@ -12,7 +12,7 @@ class PaneView;
 class PopupWindow final : public QWidget {
     Q_OBJECT
 public:
-    // Made and shown by the engine context, the one place that opens such windows.
+    // Made and shown by the window opener the engine context is handed at start.
     explicit PopupWindow(EngineContext& engine);
 
     EnginePage* Page() const { return page_; }

@@ -5,20 +5,20 @@
 
 #include <QWebEngineScript>
 
-WebEngineBackend::WebEngineBackend(WebBrowser& pane, EngineContext& engine)
-    : pane_(pane), view_(new PaneView(engine, pane.BrowserControls(), &pane)),
+WebEngineBackend::WebEngineBackend(WebBrowserHost& pane, EngineContext& engine)
+    : pane_(pane), view_(new PaneView(engine, pane.BrowserControls(), &pane.Widget())),
       page_(new EnginePage(
           engine,
           // The pane decides about every navigation its page starts.
           [&pane](const QUrl& url, QWebEnginePage::NavigationType, bool) {
-              return pane.EngineNavigationRequest(url);
+              return pane.NavigationRequested(url);
           },
           view_)) {
     view_->setPage(page_);
     QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [this] { hasBody_ = false; });
     QObject::connect(page_, &EnginePage::PageLoaded, view_, [this](const QUrl& url, bool ok) {
         if (!ok) {
-            pane_.EngineLoadFinished(url, false);
+            pane_.LoadFinished(url, false);
             return;
         }
         // Learn whether the document has a body before the pane reports it complete, so that the handlers
@@ -26,7 +26,7 @@ WebEngineBackend::WebEngineBackend(WebBrowser& pane, EngineContext& engine)
         page_->RunScript(QStringLiteral("!!document.body"), QWebEngineScript::MainWorld,
                          [this, url](const QVariant& result) {
                              hasBody_ = result.toBool();
-                             pane_.EngineLoadFinished(url, true);
+                             pane_.LoadFinished(url, true);
                          });
     });
 }

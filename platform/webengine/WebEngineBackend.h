@@ -9,7 +9,7 @@ class PaneView;
 // The real browser engine behind a pane: one view and one page, in the engine context all views share.
 class WebEngineBackend final : public WebBrowserBackend {
 public:
-    WebEngineBackend(WebBrowser& pane, EngineContext& engine);
+    WebEngineBackend(WebBrowserHost& pane, EngineContext& engine);
     ~WebEngineBackend() override;
 
     QWidget* View() override;
@@ -18,7 +18,7 @@ public:
     void SetBodyScroll(const QString& value) override;
 
 private:
-    WebBrowser& pane_;
+    WebBrowserHost& pane_;
     PaneView* view_;
     EnginePage* page_;
     bool hasBody_ = false;

@@ -88,8 +88,8 @@ std::string FakeHttpClient::Get(const std::string& url) {
     return answer.text;
 }
 
-FakeWebBackend::FakeWebBackend(WebBrowser& pane, EventLog& log)
-    : pane_(pane), log_(log), view_(new QWidget(&pane)) {}
+FakeWebBackend::FakeWebBackend(WebBrowserHost& pane, EventLog& log)
+    : pane_(pane), log_(log), view_(new QWidget(&pane.Widget())) {}
 
 void FakeWebBackend::Load(const QUrl& url) {
     loads.push_back(url);
@@ -102,12 +102,15 @@ void FakeWebBackend::SetBodyScroll(const QString& value) {
 }
 
 QString FakeWebBackend::Name() const {
-    return pane_.window()->objectName() + QLatin1Char('.') + pane_.objectName();
+    return pane_.Widget().window()->objectName() + QLatin1Char('.') + pane_.Widget().objectName();
 }
 
 bool FakeWebBackend::Click(const QString& address) {
-    const QUrl url = WebBrowser::EncodeAddress(address);
-    if (!pane_.EngineNavigationRequest(url)) {
+    return Click(WebBrowser::EncodeAddress(address));
+}
+
+bool FakeWebBackend::Click(const QUrl& url) {
+    if (!pane_.NavigationRequested(url)) {
         return false;
     }
     Load(url);
@@ -115,12 +118,12 @@ bool FakeWebBackend::Click(const QString& address) {
 }
 
 void FakeWebBackend::Finish(bool ok) {
-    pane_.EngineLoadFinished(current, ok);
+    pane_.LoadFinished(current, ok);
 }
 
 void UseFakeBrowser(EventLog& log) {
     WebBrowser::SetBackendFactory(
-        [&log](WebBrowser& pane) { return std::make_unique<FakeWebBackend>(pane, log); });
+        [&log](WebBrowserHost& pane) { return std::make_unique<FakeWebBackend>(pane, log); });
 }
 
 FakeWebBackend& FakeOf(WebBrowser& pane) {

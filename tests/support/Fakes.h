@@ -90,7 +90,7 @@ private:
 // The scriptable browser backend: records loads, lets the test play the page (clicks, finished loads).
 class FakeWebBackend final : public WebBrowserBackend {
 public:
-    FakeWebBackend(WebBrowser& pane, EventLog& log);
+    FakeWebBackend(WebBrowserHost& pane, EventLog& log);
 
     QWidget* View() override { return view_; }
     void Load(const QUrl& url) override;
@@ -99,6 +99,8 @@ public:
 
     // The page starts a navigation (a link click, a form post, a frame); returns whether it went ahead.
     bool Click(const QString& address);
+    // The same, with the engine's own address.
+    bool Click(const QUrl& url);
     // The current load finishes.
     void Finish(bool ok = true);
 
@@ -109,7 +111,7 @@ public:
 private:
     QString Name() const;
 
-    WebBrowser& pane_;
+    WebBrowserHost& pane_;
     EventLog& log_;
     QWidget* view_;
 };

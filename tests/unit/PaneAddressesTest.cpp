@@ -1,4 +1,5 @@
 #include "platform/WebBrowser.h"
+#include "tests/support/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PaneAddresses, ARoutedAddressKeepsTheEnginesBytes) {
     // A handler hands on the text it was given; the pane it navigates gets the engine's own address back,
     // not a re-encoding of the text (which would turn the UTF-8 path into GBK).
+    EventLog log;
+    UseFakeBrowser(log);
     WebBrowser from, to;
     QUrl routed;
-    WebBrowser::SetBackendFactory(nullptr);
     QObject::connect(&from, &WebBrowser::BeforeNavigate2, &from, [&](const QString& text, bool* cancel) {
         *cancel = true;
         routed = WebBrowser::EncodeAddress(text);
     });
     const QUrl engine(QStringLiteral("http://h/%E7%9B%AE.asp?k=%81@"), QUrl::TolerantMode);
-    EXPECT_FALSE(from.EngineNavigationRequest(engine));
+    EXPECT_FALSE(static_cast<FakeWebBackend&>(from.Backend()).Click(engine));
     EXPECT_EQ(routed.toEncoded(), engine.toEncoded());
     EXPECT_EQ(WebBrowser::EncodeAddress(QStringLiteral("http://h/目.asp")).toEncoded(),
               QByteArray("http://h/%C4%BF.asp"));
