@@ -29,7 +29,6 @@ void RunGuarded(Dialogs& dialogs, const std::function<void()>& handler) noexcept
     try {
         try {
             handler();
-        } catch (const SilentAbort&) {
         } catch (const ProcessEnded&) {
         } catch (const std::exception& e) {
             dialogs.ShowError(ErrorBoxText(QString::fromUtf8(e.what())));

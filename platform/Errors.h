@@ -7,12 +7,6 @@
 
 class Dialogs;
 
-// The silent kind of failure: it ends a handler and shows nothing.
-class SilentAbort final : public std::exception {
-public:
-    const char* what() const noexcept override { return "Operation aborted"; }
-};
-
 // The text the error box shows for an exception message: a period is added when the last character sorts
 // above "." (a letter, a digit, a colon, a CJK character), so messages that end in one are not doubled.
 QString ErrorBoxText(const QString& message);

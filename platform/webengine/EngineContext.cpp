@@ -47,6 +47,7 @@ EngineContext::~EngineContext() = default;
 
 void EngineContext::Close() {
     MarkProcessEnding();
+    opener_ = nullptr;
     if (!profile_) {
         return;
     }

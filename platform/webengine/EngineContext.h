@@ -17,7 +17,8 @@ public:
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
 
-    QWebEngineProfile& Profile() { return *profile_; }
+    // None once closed: a view made after that gets a profile of its own that keeps nothing.
+    QWebEngineProfile* Profile() { return profile_; }
     Dialogs& dialogs() { return dialogs_; }
 
     // Makes a browser window of its own for a page that asked for one and returns the page to load into.

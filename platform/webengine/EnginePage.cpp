@@ -16,7 +16,7 @@
 #include <QWebEngineView>
 
 EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
-    : QWebEnginePage(&engine.Profile(), parent), externalLinks_(engine.dialogs()), boxes_(engine.dialogs()),
+    : QWebEnginePage(engine.Profile(), parent), externalLinks_(engine.dialogs()), boxes_(engine.dialogs()),
       popups_(*this, [&engine]() -> QWebEnginePage* { return engine.OpenWindow(); }),
       gate_(new NavigationGate(*this, std::move(decide),
                                [this](const QUrl& url) { return keeper_ && keeper_->IsRetryOf(url); })),

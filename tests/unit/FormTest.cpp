@@ -25,11 +25,11 @@ TEST(ErrorBoxText, AddsAPeriodOnlyAfterCharactersThatSortAboveIt) {
     }
 }
 
-TEST(RunGuarded, ShowsFailuresOnceAndSilentAbortsNever) {
+TEST(RunGuarded, ShowsEachFailureOnceAndAnEndedProcessNever) {
     EventLog log;
     RecordingDialogs dialogs(log);
     RunGuarded(dialogs, [] { throw std::runtime_error("HTTP/1.1 500 Internal Server Error"); });
-    RunGuarded(dialogs, [] { throw SilentAbort(); });
+    RunGuarded(dialogs, [] { throw ProcessEnded(); });
     RunGuarded(dialogs, [] { throw 42; });
     RunGuarded(dialogs, [] {});
     EXPECT_EQ(log.entries, QStringList({QStringLiteral("error HTTP/1.1 500 Internal Server Error."),
