@@ -7,8 +7,7 @@
 #include "shell/ServerPages.h"
 
 TForm1::TForm1(Services& services, Windows& windows)
-    : Form(services), ui_(std::make_unique<Ui::TForm1>()), windows_(windows),
-      IdHTTP1_(services.makeHttpClient()) {
+    : Form(services), ui_(std::make_unique<Ui::TForm1>()), windows_(windows) {
     ui_->setupUi(this);
     SetDesignSize({333, 355}, false);
     SetDesignPosition({299, 138});

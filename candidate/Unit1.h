@@ -3,7 +3,6 @@
 #include "core/Windows.h"
 #include "platform/Form.h"
 
-#include "platform/HttpClient.h"
 #include <memory>
 
 namespace Ui {
@@ -26,5 +25,4 @@ protected:
 private:
     std::unique_ptr<Ui::TForm1> ui_;
     Windows& windows_;
-    std::unique_ptr<HttpClient> IdHTTP1_; // declared by the window, used by no operation
 };

@@ -2,8 +2,7 @@
 
 #include "candidate/ui_new_sjzt.h"
 
-Tsjzt::Tsjzt(Services& services)
-    : Form(services), ui_(std::make_unique<Ui::Tsjzt>()), IdHTTP1_(services.makeHttpClient()) {
+Tsjzt::Tsjzt(Services& services) : Form(services), ui_(std::make_unique<Ui::Tsjzt>()) {
     ui_->setupUi(this);
     SetDesignSize({727, 592}, false);
     SetStayOnTop();

@@ -2,7 +2,6 @@
 
 #include "platform/Form.h"
 
-#include "platform/HttpClient.h"
 #include <memory>
 
 namespace Ui {
@@ -22,5 +21,4 @@ protected:
 
 private:
     std::unique_ptr<Ui::Tsjzt> ui_;
-    std::unique_ptr<HttpClient> IdHTTP1_; // declared by the window, used by no operation
 };

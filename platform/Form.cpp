@@ -46,7 +46,7 @@ void Form::Show() {
         return;
     }
     SetShown(true);
-    if (isMainForm_) {
+    if (IsMainForm()) {
         // The window manager learns an owner only once it manages it: the windows shown before the main
         // window (by its show handler) are told again now that it is mapped.
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -75,7 +75,7 @@ void Form::Hide() {
 }
 
 void Form::Close() {
-    if (isMainForm_) {
+    if (IsMainForm()) {
         // Closing the main window ends the process inside FormClose; failures reach the caller, as they would
         // from any other call. The window counts as closed from here on, so a show handler that closed it
         // does not show it afterwards.
@@ -175,7 +175,7 @@ void Form::FitIntoOuterGeometry() {
 
 void Form::BelongToMainForm() {
     Form* main = services_.mainForm;
-    if (isMainForm_ || !main || main == this) {
+    if (!main || main == this) {
         return;
     }
     // The main window may not be shown yet (a window its show handler opens), but it has a native window.

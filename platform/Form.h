@@ -29,7 +29,8 @@ public:
     bool Visible() const { return visible_; }
     void setVisible(bool visible) override;
 
-    void SetMainForm(bool isMain) { isMainForm_ = isMain; }
+    // The main window is the one the services name as such.
+    bool IsMainForm() const { return services_.mainForm == this; }
     Services& services() { return services_; }
 
 protected:
@@ -80,7 +81,6 @@ private:
     Services& services_;
     bool visible_ = false;
     bool settingShown_ = false;
-    bool isMainForm_ = false;
     Position position_ = Position::Designed;
     std::optional<QSize> designSize_;
     bool fixedSize_ = false;

@@ -25,7 +25,6 @@ TForm10::TForm10(Services& services, Windows& windows)
     ui_->Splitter2->setStretchFactor(0, 0);
     ui_->Splitter2->setStretchFactor(1, 1);
     splitterLeft_ = ui_->Splitter2->sizes().value(0);
-    SetMainForm(true);
 
     Timer1.setInterval(1000);
     // A system timer's tick never comes early; a coarse one may, and a tick a little before the ninth second

@@ -11,9 +11,7 @@ TestApp::TestApp(Engine engine, Database database)
                    if (engine == Engine::Real) {
                        return std::make_unique<SocketHttpClient>();
                    }
-                   auto client = std::make_unique<FakeHttpClient>(log);
-                   http.push_back(client.get());
-                   return client;
+                   return std::make_unique<FakeHttpClient>(log);
                }} {
     sys.currentDirectory = dir.path().toStdString();
     if (engine == Engine::Fake) {
@@ -35,11 +33,6 @@ TestApp::TestApp(Engine engine, Database database)
     jiameng = set->jiameng.get();
     dailishang = set->dailishang.get();
     sjzt = set->sjzt.get();
-    // Main window, login window, update window, practice window: the login and practice windows' clients
-    // are never used, so only main and update are kept, at [0] and [1].
-    if (engine == Engine::Fake) {
-        http = {http[0], http[2]};
-    }
 }
 
 void TestApp::WriteFile(const QString& relativePath, const QByteArray& bytes) {
@@ -56,4 +49,12 @@ void TestApp::WriteConfig(const QString& lines) {
 
 void TestApp::WriteDealerInfo(const QString& lines) {
     WriteFile(QStringLiteral("data/brevant.INI"), QByteArray::fromStdString(ansi::FromWide(lines)));
+}
+
+FakeHttpClient& TestApp::MainHttp() {
+    return dynamic_cast<FakeHttpClient&>(form10->IdHTTP1());
+}
+
+FakeHttpClient& TestApp::UpdateHttp() {
+    return dynamic_cast<FakeHttpClient&>(form7->IdHTTP1());
 }

@@ -23,9 +23,9 @@ public:
     void WriteFile(const QString& relativePath, const QByteArray& bytes);
     QString Path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
 
-    // The HTTP clients in creation order: main window, login window, update window, practice window.
-    FakeHttpClient& MainHttp() { return *http[0]; }
-    FakeHttpClient& UpdateHttp() { return *http[1]; }
+    // The HTTP clients of the main and update windows (the fake ones).
+    FakeHttpClient& MainHttp();
+    FakeHttpClient& UpdateHttp();
     // The switches the windows share.
     SharedState& Shared() { return set->shared; }
 
@@ -33,7 +33,6 @@ public:
     EventLog log;
     RecordingSystemCalls sys{log};
     RecordingDialogs dialogs{log};
-    std::vector<FakeHttpClient*> http;
     Services services;
     std::unique_ptr<WindowSet> set;
     TForm10* form10;

@@ -120,7 +120,7 @@ TEST_F(FormSemantics, TheMainWindowsCloseAnimationLeavesItHidden) {
         void FormClose() override { services().sys.AnimateHideToCentre(*this, 900); }
     };
     Main main(services);
-    main.SetMainForm(true);
+    services.mainForm = &main;
     main.Show();
     main.Close();
     EXPECT_EQ(log.entries, QStringList(QStringLiteral("animate  900")));
