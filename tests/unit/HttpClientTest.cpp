@@ -1,4 +1,5 @@
 #include "platform/SocketHttpClient.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/WireServer.h"
 
 #include <QCoreApplication>
@@ -34,22 +35,41 @@ std::string Failure(SocketHttpClient& client, const std::string& url) {
     }
 }
 
-TEST(HttpClientWire, SendsTheVersionRequestToTheLetter) {
-    WireServer server(Always(Response("HTTP/1.1 200 OK", "1.0")));
+// The version query as the design writes it: its lines in this order, each ending in CR LF, then an empty
+// line. The port stands in the Host line because it is not 80.
+std::string DesignedVersionQuery(int port, const std::string& cookies = "") {
+    const std::vector<std::string> lines = {
+        "GET /sikao/down/pro/zarnik.asp HTTP/1.1",
+        "Content-Type: text/html",
+        "Host: 127.0.0.1:" + std::to_string(port),
+        "Accept: text/html, */*",
+        "User-Agent: Mozilla/3.0 (compatible; Indy Library)",
+    };
+    std::string request;
+    for (const std::string& line : lines) {
+        request += line + "\r\n";
+    }
+    if (!cookies.empty()) {
+        request += "Cookie: " + cookies + "\r\n";
+    }
+    return request + "\r\n";
+}
+
+TEST(HttpClientWire, SendsTheVersionQueryAsDesignedWithItsCookiesLast) {
+    WireServer server([](int fd, const std::string&, int index) {
+        WireServer::Send(fd, "HTTP/1.1 200 OK\r\n" + std::string(index == 0 ? "Set-Cookie: s=1\r\n" : "") +
+                                 "Content-Length: 3\r\n\r\n1.0");
+        return After::KeepOpen;
+    });
+    const std::string address =
+        "http://127.0.0.1:" + std::to_string(server.port()) + "/sikao/down/pro/zarnik.asp";
     SocketHttpClient client;
-    EXPECT_EQ(client.Get(server.Url()), "1.0");
-    ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0], "GET /sikao/down/pro/zarnik.asp HTTP/1.1\r\n"
-                                    "Content-Type: text/html\r\n"
-                                    "Host: 127.0.0.1:" +
-                                        std::to_string(server.port()) +
-                                        "\r\n"
-                                        "Accept: text/html, */*\r\n"
-                                        "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"
-                                        "\r\n");
-    EXPECT_EQ(
-        SocketHttpClient::BuildRequest("/x", "host", "a=1").substr(0, 60),
-        std::string("GET /x HTTP/1.1\r\nContent-Type: text/html\r\nHost: host\r\nAccept").substr(0, 60));
+    EXPECT_EQ(client.Get(address), "1.0");
+    EXPECT_EQ(client.Get(address), "1.0");
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], DesignedVersionQuery(server.port()));
+    EXPECT_EQ(requests[1], DesignedVersionQuery(server.port(), "s=1"));
 }
 
 struct BodyCase {
@@ -102,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"gbk_bytes_untouched",
                  Response("HTTP/1.1 200 OK", "\xC3\xF1\xB7\xA8"),
                  "\xC3\xF1\xB7\xA8",
-                 {"begin 4", "work 4"}}));
+                 {"begin 4", "work 4"}}),
+    CaseName());
 
 struct FailureCase {
     const char* name;
@@ -196,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                         }
                         return interim;
                     }(),
-                    "The server sent no final answer"}));
+                    "The server sent no final answer"}),
+    CaseName());
 
 // A server that keeps sending `piece` every `pause` until the client goes away (or a bound is reached).
 WireServer::Handler Endless(std::string head, std::string piece, std::chrono::milliseconds pause) {
@@ -388,24 +410,25 @@ TEST_P(KeptConnection, CarriesTheRequestAgainOnlyWhenTheServerHadClosedIt) {
     EXPECT_EQ(server.Requests().size(), c.requests);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, KeptConnection,
-    ::testing::Values(KeptConnectionCase{"closed_before_answering", [](int) { return After::Close; }, "1.0",
-                                         3},
-                      KeptConnectionCase{"reset_before_answering",
-                                         [](int fd) {
-                                             const linger reset{1, 0};
-                                             ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-                                             return After::Close;
-                                         },
-                                         "1.0", 3},
-                      KeptConnectionCase{"silent",
-                                         [](int) {
-                                             std::this_thread::sleep_for(std::chrono::milliseconds(900));
-                                             return After::Close;
-                                         },
-                                         "Read timed out.", 2}),
-    [](const ::testing::TestParamInfo<KeptConnectionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, KeptConnection,
+                         ::testing::Values(KeptConnectionCase{"closed_before_answering",
+                                                              [](int) { return After::Close; }, "1.0", 3},
+                                           KeptConnectionCase{"reset_before_answering",
+                                                              [](int fd) {
+                                                                  const linger reset{1, 0};
+                                                                  ::setsockopt(fd, SOL_SOCKET, SO_LINGER,
+                                                                               &reset, sizeof reset);
+                                                                  return After::Close;
+                                                              },
+                                                              "1.0", 3},
+                                           KeptConnectionCase{"silent",
+                                                              [](int) {
+                                                                  std::this_thread::sleep_for(
+                                                                      std::chrono::milliseconds(900));
+                                                                  return After::Close;
+                                                              },
+                                                              "Read timed out.", 2}),
+                         CaseName());
 
 TEST(HttpClientWire, KeepsTheEventLoopLiveWhileTheServerIsSilent) {
     std::atomic<bool> answer{false};

@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "tests/support/CaseNames.h"
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"GBK bytes as they stand", "[OLEDB5]\nkaoshi=\xC3\xF1\xB7\xA8\n", "kaoshi",
                 "\xC3\xF1\xB7\xA8"},
         IniCase{"value cut at 2047 bytes", "[OLEDB5]\nwz=" + kLong + "\n", "wz", std::string(2047, 'x')},
-        IniCase{"line without equals ignored", "[OLEDB5]\npro\npro=5\n", "pro", "5"}));
+        IniCase{"line without equals ignored", "[OLEDB5]\npro\npro=5\n", "pro", "5"}),
+    CaseName());
 
 class IniFileOnDisk : public ::testing::Test {
 protected:

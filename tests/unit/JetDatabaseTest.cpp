@@ -1,5 +1,6 @@
 #include "platform/AdoConnection.h"
 #include "platform/JetHeader.h"
+#include "tests/support/CaseNames.h"
 
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -31,6 +32,7 @@ std::string OpenMessage(const std::string& path, const std::string& password) {
 }
 
 struct FixtureCase {
+    const char* name;
     const char* file;
     const char* password;
     bool opens;
@@ -64,18 +66,24 @@ TEST_P(RealAccessFiles, OpenOrRefuseLikeTheProvider) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, RealAccessFiles,
-    ::testing::Values(FixtureCase{"mdbreader_V2000_with-password.mdb", "password", true, ""},
-                      FixtureCase{"mdbreader_V2003_with-password.mdb", "password", true, ""},
-                      FixtureCase{"ucanaccess_password.mdb", "ucanaccess", true, ""},
-                      FixtureCase{"mdbreader_V2000_with-password.mdb", "Password", false, "不是有效的密码。"},
-                      FixtureCase{"mdbreader_V2003_with-password.mdb", "moqire", false, "不是有效的密码。"},
-                      FixtureCase{"ucanaccess_password.mdb", "", false, "不是有效的密码。"},
-                      // A database without a password opens whatever password the connection names.
-                      FixtureCase{"mdbreader_V2000_no-password.mdb", "moqire", true, ""},
-                      FixtureCase{"mdbreader_V2003_no-password.mdb", "", true, ""},
-                      FixtureCase{"mdbreader_V1997_no-password.mdb", "moqire", true, ""},
-                      FixtureCase{"ucanaccess_size97.mdb", "moqire", true, ""},
-                      FixtureCase{"mdbreader_V2010_no-password.accdb", "", false, ""}));
+    ::testing::Values(
+        FixtureCase{"access2000_its_password", "mdbreader_V2000_with-password.mdb", "password", true, ""},
+        FixtureCase{"access2003_its_password", "mdbreader_V2003_with-password.mdb", "password", true, ""},
+        FixtureCase{"jet4_its_password", "ucanaccess_password.mdb", "ucanaccess", true, ""},
+        FixtureCase{"access2000_password_in_other_case", "mdbreader_V2000_with-password.mdb", "Password",
+                    false, "不是有效的密码。"},
+        FixtureCase{"access2003_wrong_password", "mdbreader_V2003_with-password.mdb", "moqire", false,
+                    "不是有效的密码。"},
+        FixtureCase{"jet4_no_password_given", "ucanaccess_password.mdb", "", false, "不是有效的密码。"},
+        // A database without a password opens whatever password the connection names.
+        FixtureCase{"access2000_unprotected_any_password", "mdbreader_V2000_no-password.mdb", "moqire", true,
+                    ""},
+        FixtureCase{"access2003_unprotected_no_password", "mdbreader_V2003_no-password.mdb", "", true, ""},
+        FixtureCase{"access97_unprotected_any_password", "mdbreader_V1997_no-password.mdb", "moqire", true,
+                    ""},
+        FixtureCase{"jet3_unprotected_any_password", "ucanaccess_size97.mdb", "moqire", true, ""},
+        FixtureCase{"access2010_accdb_unrecognised", "mdbreader_V2010_no-password.accdb", "", false, ""}),
+    CaseName());
 
 TEST(JetHeader, DecodesThePasswordsAccessStored) {
     if (!std::filesystem::exists(kFixtures)) {

@@ -1,5 +1,6 @@
 #include "platform/LoadFailure.h"
 #include "platform/PageLife.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,10 @@ struct RecoveryCase {
     int delayMs;
 };
 
+void PrintTo(const RecoveryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PageLifeRecovery : public ::testing::TestWithParam<RecoveryCase> {};
 
 TEST_P(PageLifeRecovery, LoadsAgainThenPausesThenGivesUp) {
@@ -72,6 +77,6 @@ INSTANTIATE_TEST_SUITE_P(Table, PageLifeRecovery,
                                            RecoveryCase{"first_hang_at_once", 1, true, false, 0},
                                            RecoveryCase{"hang_again_gives_up", 2, true, true, 0},
                                            RecoveryCase{"count_below_one_is_a_first", 0, false, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 } // namespace

@@ -48,14 +48,12 @@ TEST_F(MainWindow, IsSizedToTheDesktopAndKeepsItsDesignedLayout) {
 TEST_F(MainWindow, HeaderAreaCommandsHideAndShowItAndTheOthersDoNothing) {
     form().Show();
     const auto* window = &form();
-    for (QAction* hide :
-         {Child<QAction>(window, "N11"), Child<QAction>(window, "N3"), Child<QAction>(window, "N3")}) {
+    for (QAction* hide : {Child<QAction>(window, "N11"), Child<QAction>(window, "N3")}) {
         Child<QFrame>(window, "Panel1")->show();
         hide->trigger();
         EXPECT_FALSE(Child<QFrame>(window, "Panel1")->isVisible());
     }
-    for (QAction* show :
-         {Child<QAction>(window, "N12"), Child<QAction>(window, "N7"), Child<QAction>(window, "N7")}) {
+    for (QAction* show : {Child<QAction>(window, "N12"), Child<QAction>(window, "N7")}) {
         Child<QFrame>(window, "Panel1")->hide();
         show->trigger();
         EXPECT_TRUE(Child<QFrame>(window, "Panel1")->isVisible());

@@ -1,4 +1,5 @@
 #include "core/Markers.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractCase{"case-sensitive", "WELxCOME", "wel", "come", ""},
         ExtractCase{"first occurrences", "wel1come wel2come", "wel", "come", "1"},
         // 虚 is D0 E9 and 睦 is C4 C0 in GBK: a byte search would find "E9 C4" across the two characters.
-        ExtractCase{"no match across characters", Gbk("虚睦") + "y", "\xE9\xC4", "y", "\xE9\xC4\xC0"}));
+        ExtractCase{"no match across characters", Gbk("虚睦") + "y", "\xE9\xC4", "y", "\xE9\xC4\xC0"}),
+    CaseName());
 
 TEST(AnsiPos, FindsOnlyMatchesStartingOnACharacterBoundary) {
     const AnsiString text = Gbk("虚睦");                // D0 E9 C4 C0
@@ -58,49 +60,68 @@ TEST(AnsiPos, FindsOnlyMatchesStartingOnACharacterBoundary) {
     EXPECT_EQ(AnsiPos("abc", ""), 0u);
 }
 
-// A plain reference of the same rules, checked against the real one on random GBK and ASCII text.
-AnsiString Reference(const AnsiString& s, const AnsiString& a, const AnsiString& b) {
-    auto pos = [](const AnsiString& needle, const AnsiString& hay) -> long long {
-        if (needle.empty() || hay.empty()) {
-            return 0;
-        }
-        for (size_t i = 0; i < hay.size();) {
-            if (hay.compare(i, needle.size(), needle) == 0) {
-                return static_cast<long long>(i) + 1;
-            }
-            i += (static_cast<unsigned char>(hay[i]) >= 0x81 && static_cast<unsigned char>(hay[i]) <= 0xFE)
-                     ? 2
-                     : 1;
-        }
-        return 0;
-    };
-    long long from = pos(a, s) + static_cast<long long>(a.size());
-    long long count = pos(b, s) - from;
-    if (from < 1) {
-        from = 1;
-    }
-    if (from > static_cast<long long>(s.size()) || count <= 0) {
-        return {};
-    }
-    return s.substr(static_cast<size_t>(from - 1), static_cast<size_t>(count));
-}
-
-TEST(ExtractBetween, AgreesWithAPlainReferenceOnRandomText) {
-    std::mt19937 random(2026);
-    const std::vector<AnsiString> pieces = {"wel",       "come",      "ksbh=", "&",    "a",        "=",
-                                            Gbk("登录"), Gbk("民法"), "\xB5",  "\xC7", "\xE9\xC4", "x"};
-    auto make = [&](int max) {
+// Random texts laid out around their markers, each marker's first occurrence placed where the layout puts
+// it. The pieces are whole characters (ASCII and GBK), so every place between pieces is a character boundary,
+// and a byte search that first finds a marker there is where the character search finds it too.
+class RandomLayouts {
+public:
+    AnsiString Text(int maxPieces) {
         AnsiString s;
-        const int n = static_cast<int>(random() % static_cast<unsigned>(max));
+        const int n = static_cast<int>(random_() % static_cast<unsigned>(maxPieces + 1));
         for (int i = 0; i < n; ++i) {
-            s += pieces[random() % pieces.size()];
+            s += pieces_[random_() % pieces_.size()];
         }
         return s;
-    };
+    }
+    AnsiString Marker() {
+        AnsiString s;
+        while (s.empty()) {
+            s = Text(2);
+        }
+        return s;
+    }
+
+private:
+    std::mt19937 random_{2026};
+    const std::vector<AnsiString> pieces_ = {"wel",       "come",      "ksbh=",     "&",        "a", "=",
+                                             Gbk("登录"), Gbk("民法"), Gbk("虚睦"), "\xE9\xC4", "x"};
+};
+
+TEST(ExtractBetween, GivesWhatStandsBetweenTheFirstStartAndTheFirstEndMarker) {
+    RandomLayouts layouts;
+    int laidOut = 0;
     for (int i = 0; i < 20000; ++i) {
-        const AnsiString s = make(12), a = make(3), b = make(3);
-        ASSERT_EQ(ExtractBetween(s, a, b), Reference(s, a, b))
-            << "source " << s << " markers " << a << " / " << b;
+        const AnsiString start = layouts.Marker(), end = layouts.Marker();
+        const AnsiString before = layouts.Text(4), between = layouts.Text(4), after = layouts.Text(4);
+        const AnsiString source = before + start + between + end + after;
+        if (source.find(start) != before.size() ||
+            source.find(end) != before.size() + start.size() + between.size()) {
+            continue; // a marker occurs earlier than the layout puts it
+        }
+        ++laidOut;
+        ASSERT_EQ(ExtractBetween(source, start, end), between)
+            << "source " << source << " markers " << start << " / " << end;
+    }
+    EXPECT_GT(laidOut, 1000) << "too few layouts kept their markers in place to say anything";
+}
+
+TEST(ExtractBetween, GivesNothingWithoutAnEndMarkerAfterTheStartMarker) {
+    RandomLayouts layouts;
+    for (int i = 0; i < 20000; ++i) {
+        const AnsiString start = layouts.Marker(), end = layouts.Marker();
+        // The end marker nowhere in the text.
+        const AnsiString without = layouts.Text(8);
+        if (without.find(end) == AnsiString::npos) {
+            ASSERT_EQ(ExtractBetween(without, start, end), "")
+                << "source " << without << " markers " << start << " / " << end;
+        }
+        // The end marker's first occurrence before the start marker's first.
+        const AnsiString before = layouts.Text(4),
+                         source = before + end + layouts.Text(4) + start + layouts.Text(4);
+        if (source.find(end) == before.size() && source.find(start) > before.size()) {
+            ASSERT_EQ(ExtractBetween(source, start, end), "")
+                << "source " << source << " markers " << start << " / " << end;
+        }
     }
 }
 

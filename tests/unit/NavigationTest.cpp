@@ -1,4 +1,5 @@
 #include "platform/Navigation.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
             "redirect_during_program_load", {Kind::Redirect, true, true, false}, Verdict::AskAtRequest},
         NavigationCase{"failure_page_retry", {Kind::Link, true, false, true}, Verdict::Pass},
         NavigationCase{
-            "failure_page_address_typed_by_script", {Kind::Other, true, false, true}, Verdict::Ask}));
+            "failure_page_address_typed_by_script", {Kind::Other, true, false, true}, Verdict::Ask}),
+    CaseName());
 
 TEST(NavigationDecision, AtTheRequestOnlyAPagesOwnRedirectIsAsked) {
     // A server redirect keeps the kind of the navigation it answers.

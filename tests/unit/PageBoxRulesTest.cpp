@@ -1,4 +1,5 @@
 #include "platform/PageBoxRules.h"
+#include "tests/support/CaseNames.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -109,8 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintBackOff,
                                                       {4'400, false, true},
                                                       {4'600, true, true},
                                                       {5'000, true, false}}}),
-                         [](const ::testing::TestParamInfo<PrintCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/WebBrowser.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/Fakes.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 namespace {
 
 struct AddressCase {
+    const char* name;
     const char* given;
     const char* wire;     // what the engine is handed
     const char* reported; // what a handler sees
@@ -27,31 +29,34 @@ TEST_P(PaneAddresses, CrossTheBoundaryInTheAnsiCodePage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PaneAddresses,
     ::testing::Values(
-        AddressCase{"http://h/tiku/soft_left.asp?kaoshi=民法&ksbh=7&HZSID=3",
+        AddressCase{"gbk_query", "http://h/tiku/soft_left.asp?kaoshi=民法&ksbh=7&HZSID=3",
                     "http://h/tiku/soft_left.asp?kaoshi=%C3%F1%B7%A8&ksbh=7&HZSID=3",
                     "http://h/tiku/soft_left.asp?kaoshi=民法&ksbh=7&HZSID=3"},
-        AddressCase{"http://h/x?kaoshi=&ksbh=&HZSID=", "http://h/x?kaoshi=&ksbh=&HZSID=",
+        AddressCase{"empty_parameters", "http://h/x?kaoshi=&ksbh=&HZSID=", "http://h/x?kaoshi=&ksbh=&HZSID=",
                     "http://h/x?kaoshi=&ksbh=&HZSID="},
         // ASCII escapes are left as they are: decoding %26 would invent a new parameter.
-        AddressCase{"http://h/x?a=%26b", "http://h/x?a=%26b", "http://h/x?a=%26b"},
+        AddressCase{"ascii_escape_in_query", "http://h/x?a=%26b", "http://h/x?a=%26b", "http://h/x?a=%26b"},
         // The engine's UTF-8 escapes (paths) are read as UTF-8.
-        AddressCase{"http://h/%E7%99%BB%E5%BD%95", "http://h/%E7%99%BB%E5%BD%95", "http://h/登录"},
-        AddressCase{"http://h/x.asp?wel%B5%C7%C2%BCcome&sj=1", "http://h/x.asp?wel%B5%C7%C2%BCcome&sj=1",
-                    "http://h/x.asp?wel登录come&sj=1"},
+        AddressCase{"utf8_path", "http://h/%E7%99%BB%E5%BD%95", "http://h/%E7%99%BB%E5%BD%95",
+                    "http://h/登录"},
+        AddressCase{"gbk_marker_in_query", "http://h/x.asp?wel%B5%C7%C2%BCcome&sj=1",
+                    "http://h/x.asp?wel%B5%C7%C2%BCcome&sj=1", "http://h/x.asp?wel登录come&sj=1"},
         // A GBK query whose bytes happen to be valid UTF-8 (目录) is still GBK: it stands in the query.
-        AddressCase{"http://h/l.asp?km=%C4%BF%C2%BC", "http://h/l.asp?km=%C4%BF%C2%BC",
-                    "http://h/l.asp?km=目录"},
+        AddressCase{"gbk_query_that_reads_as_utf8", "http://h/l.asp?km=%C4%BF%C2%BC",
+                    "http://h/l.asp?km=%C4%BF%C2%BC", "http://h/l.asp?km=目录"},
         // GBK characters whose second byte is ASCII: the engine leaves that byte unescaped (丂 = 81 40).
-        AddressCase{"http://h/l.asp?k=%81@%81%80", "http://h/l.asp?k=%81@%81%80", "http://h/l.asp?k=丂亐"},
+        AddressCase{"gbk_with_ascii_second_byte", "http://h/l.asp?k=%81@%81%80",
+                    "http://h/l.asp?k=%81@%81%80", "http://h/l.asp?k=丂亐"},
         // A UTF-8 path and a GBK query in one address; the fragment is read like the query.
-        AddressCase{"http://h/%E7%9B%AE.asp?k=%C4%BF#%C2%BC", "http://h/%E7%9B%AE.asp?k=%C4%BF#%C2%BC",
-                    "http://h/目.asp?k=目#录"},
+        AddressCase{"utf8_path_gbk_query_and_fragment", "http://h/%E7%9B%AE.asp?k=%C4%BF#%C2%BC",
+                    "http://h/%E7%9B%AE.asp?k=%C4%BF#%C2%BC", "http://h/目.asp?k=目#录"},
         // Escapes of ASCII characters stay, wherever they stand.
-        AddressCase{"http://h/a%25b?q=a%26b%25c%23d", "http://h/a%25b?q=a%26b%25c%23d",
-                    "http://h/a%25b?q=a%26b%25c%23d"},
+        AddressCase{"ascii_escapes_everywhere", "http://h/a%25b?q=a%26b%25c%23d",
+                    "http://h/a%25b?q=a%26b%25c%23d", "http://h/a%25b?q=a%26b%25c%23d"},
         // Bytes that decode to nothing stay escaped: a lone lead byte, GBK bytes in a path, UTF-8 cut short.
-        AddressCase{"http://h/%B5%C7?q=%C4&r=%FF%80", "http://h/%B5%C7?q=%C4&r=%FF%80",
-                    "http://h/%B5%C7?q=%C4&r=%FF%80"}));
+        AddressCase{"undecodable_bytes", "http://h/%B5%C7?q=%C4&r=%FF%80", "http://h/%B5%C7?q=%C4&r=%FF%80",
+                    "http://h/%B5%C7?q=%C4&r=%FF%80"}),
+    CaseName());
 
 TEST(PaneAddresses, ARoutedAddressKeepsTheEnginesBytes) {
     // A handler hands on the text it was given; the pane it navigates gets the engine's own address back,

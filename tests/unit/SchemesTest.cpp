@@ -1,4 +1,5 @@
 #include "platform/Schemes.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
         SchemeCase{"mail", "mailto:someone@example.com", false, PageLink::External},
         SchemeCase{"application_scheme", "weixin://dl/chat", false, PageLink::External},
         SchemeCase{"relative", "soft_up.asp", false, PageLink::Engine}),
-    [](const ::testing::TestParamInfo<SchemeCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

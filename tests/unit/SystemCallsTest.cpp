@@ -1,4 +1,5 @@
 #include "platform/SystemCalls.h"
+#include "tests/support/CaseNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"script_address", "javascript:alert(1)", ""},
         OpenCase{"mail_without_address", "mailto:", ""}, OpenCase{"web_without_host", "http://", ""},
         OpenCase{"empty", "", ""}),
-    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/Widgets.h"
 
@@ -17,9 +18,14 @@ protected:
 };
 
 struct LoginCase {
+    const char* name;
     const char* address;
     bool loginAccepted;
 };
+
+void PrintTo(const LoginCase& c, std::ostream* os) {
+    *os << c.address;
+}
 
 class LoginMarkers : public CandidateWindows, public ::testing::WithParamInterface<LoginCase> {};
 
@@ -34,14 +40,17 @@ TEST_P(LoginMarkers, OnlyTheExactMarkerReloadsTheMainWindow) {
     EXPECT_TRUE(app.form10->Visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoginMarkers,
-                         ::testing::Values(LoginCase{"http://tiku.test/tiku/x.asp?wel登录come&sj=1", true},
-                                           LoginCase{"http://tiku.test/tiku/x.asp?wel%B5%C7%C2%BCcome&sj=1",
-                                                     true},
-                                           LoginCase{"http://tiku.test/tiku/x.asp?wel欢迎come", false},
-                                           LoginCase{"http://tiku.test/tiku/x.asp?welcome", false},
-                                           LoginCase{"http://tiku.test/tiku/x.asp?wel登录 come", false},
-                                           LoginCase{"http://tiku.test/tiku/soft_Login.asp", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoginMarkers,
+    ::testing::Values(
+        LoginCase{"login_marker", "http://tiku.test/tiku/x.asp?wel登录come&sj=1", true},
+        LoginCase{"login_marker_escaped_in_gbk", "http://tiku.test/tiku/x.asp?wel%B5%C7%C2%BCcome&sj=1",
+                  true},
+        LoginCase{"other_word_between_the_markers", "http://tiku.test/tiku/x.asp?wel欢迎come", false},
+        LoginCase{"nothing_between_the_markers", "http://tiku.test/tiku/x.asp?welcome", false},
+        LoginCase{"login_marker_with_a_space", "http://tiku.test/tiku/x.asp?wel登录 come", false},
+        LoginCase{"no_markers", "http://tiku.test/tiku/soft_Login.asp", false}),
+    CaseName());
 
 TEST_F(CandidateWindows, LoginPageIsLoadedOnEveryShowingWithTheCategoryRoutingOff) {
     bool redirectDuringLoad = true;

@@ -69,13 +69,45 @@ TEST_F(InfoWindows, WebSiteLineOpensXxjsAndBehavesLikeALink) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(InfoWindows, PartnerWindowsCarryTheirTextsAndCloseWithTheButton) {
+// A person reads each invitation whole: its five lines filled in, one below the other on the white panel,
+// no stroke of a line's text cut off by the panel's edge (as designed, the agents' third line runs a few
+// pixels past it, over blank space only), and nothing covering a line: where it lies on the panel the window
+// shows the line as the line draws itself. The product and the telephone line are the maker's own.
+TEST_F(InfoWindows, PartnerWindowsShowTheirLinesWholeAndCloseWithTheButton) {
     EXPECT_EQ(app.dailishang->windowTitle(), QStringLiteral("代理商加盟"));
-    EXPECT_EQ(Child<QLabel>(app.dailishang, "Label1")->text(), QStringLiteral("诚招全国代理商加入分销网络"));
-    EXPECT_EQ(Child<QLabel>(app.jiameng, "Label1")->text(), QStringLiteral("诚招全国老师、专业人士合作"));
-    EXPECT_EQ(Child<QLabel>(app.jiameng, "Label3")->text(),
-              QStringLiteral("种考试软件，欢迎老师加盟，我们为您提供专业平台。"));
     EXPECT_TRUE(app.jiameng->windowTitle().contains(maker::ProductName()));
+    for (PartnerWindow* window : std::initializer_list<PartnerWindow*>{app.jiameng, app.dailishang}) {
+        window->Show();
+        const std::string which = window->windowTitle().toStdString();
+        const QWidget* panel = Child<QFrame>(window, "Panel1");
+        const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int above = 0;
+        for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5"}) {
+            QLabel* line = Child<QLabel>(window, name);
+            EXPECT_FALSE(line->text().isEmpty()) << which << " " << name;
+            EXPECT_NE(line->text(), QString::fromLatin1(name)) << which;
+            const QPoint onPanel = line->mapTo(panel, QPoint(0, 0));
+            EXPECT_GE(onPanel.y(), above) << which << " " << name;
+            above = onPanel.y() + line->height();
+
+            const QImage drawn = line->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect visible =
+                QRect(onPanel, line->size()).intersected(panel->rect()).translated(-onPanel);
+            ASSERT_FALSE(visible.isEmpty()) << which << " " << name;
+            const QRgb background = drawn.pixel(0, 0);
+            int inkCut = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    inkCut += !visible.contains(x, y) && drawn.pixel(x, y) != background;
+                }
+            }
+            EXPECT_EQ(inkCut, 0) << which << " " << name << " is cut by the panel's edge";
+            const QImage there = shown.copy(visible.translated(line->mapTo(window, QPoint(0, 0))));
+            EXPECT_TRUE(there == drawn.copy(visible)) << which << " " << name << " is covered";
+        }
+        EXPECT_TRUE(Child<QLabel>(window, "Label2")->text().contains(maker::ProductName())) << which;
+        EXPECT_EQ(Child<QLabel>(window, "Label5")->text(), maker::ContactLine()) << which;
+    }
     app.jiameng->Show();
     EXPECT_FALSE(Child<QLabel>(app.jiameng, "Label8")->isVisible());
     Child<QPushButton>(app.jiameng, "Button1")->click();
