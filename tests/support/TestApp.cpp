@@ -7,14 +7,18 @@
 #include <QFile>
 
 TestApp::TestApp(Engine engine, Database database)
-    : services{sys, dialogs, nullptr, [this, engine]() -> std::unique_ptr<HttpClient> {
+    : services{sys,
+               dialogs,
+               nullptr,
+               [this, engine]() -> std::unique_ptr<HttpClient> {
                    if (engine == Engine::Real) {
                        return std::make_unique<SocketHttpClient>();
                    }
                    auto client = std::make_unique<FakeHttpClient>(log);
                    http.push_back(client.get());
                    return client;
-               }} {
+               },
+               {}} {
     sys.currentDirectory = dir.path().toStdString();
     if (engine == Engine::Fake) {
         UseFakeBrowser(log);
