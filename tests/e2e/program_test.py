@@ -859,9 +859,14 @@ class Downloads(BoxesReadAloud):
     def save_into(self, folder):
         """Starts the download and answers the save dialog with `folder`/jiangyi.txt; returns that path."""
         main = self.main_window()
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_MyUser.asp") >= 1))
         x, y = client_origin(main)
-        run("xdotool", "mousemove", str(x + 258), str(y + 236), "click", "1")
-        dialog = the_window("考试软件", 10)
+        dialog = None
+        for _ in range(3):  # a click before the link has been laid out is lost
+            run("xdotool", "mousemove", str(x + 258), str(y + 236), "click", "1")
+            dialog = the_window("考试软件", 5)
+            if dialog:
+                break
         self.assertTrue(dialog, "no save dialog")
         target = os.path.join(folder, "jiangyi.txt")
         run("xdotool", "windowactivate", "--sync", str(dialog))
