@@ -25,17 +25,15 @@ TEST_P(SaveDialogFolder, IsThePreferredFolderOnlyWhereItExistsElseHome) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const QString home = root.filePath(QStringLiteral("home"));
     const QString given = QLatin1String(GetParam().preferred);
-    const QString preferred = given.isEmpty() || given.startsWith(QLatin1String("rel:"))
-                                  ? given.mid(4)
-                                  : root.filePath(given);
+    const QString preferred =
+        given.isEmpty() || given.startsWith(QLatin1String("rel:")) ? given.mid(4) : root.filePath(given);
     EXPECT_EQ(StartFolder(preferred, home), GetParam().expectPreferred ? preferred : home);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveDialogFolder,
                          testing::Values(FolderCase{"existing", "Downloads", true},
                                          FolderCase{"missing", "Missing", false},
-                                         FolderCase{"a_file", "file", false},
-                                         FolderCase{"empty", "", false},
+                                         FolderCase{"a_file", "file", false}, FolderCase{"empty", "", false},
                                          // relative to the current folder, the installation folder
                                          FolderCase{"relative", "rel:.", false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -47,7 +45,8 @@ TEST(DownloadFailure, IsNamedInChineseAndAnUnknownReasonByItsCode) {
     EXPECT_EQ(ReasonText(38), QStringLiteral("服务器发送的文件不完整"));
     EXPECT_EQ(ReasonText(99), QStringLiteral("未知错误（代码 99）"));
     // Every reason the engine reports has words of its own.
-    for (const int reason : {1, 2, 3, 5, 6, 7, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 30, 33, 34, 35, 36, 37, 38, 39, 40}) {
+    for (const int reason :
+         {1, 2, 3, 5, 6, 7, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 30, 33, 34, 35, 36, 37, 38, 39, 40}) {
         EXPECT_FALSE(ReasonText(reason).startsWith(QStringLiteral("未知错误"))) << reason;
     }
 }
