@@ -31,7 +31,8 @@ int main(int argc, char* argv[]) {
     sys.beforeExit = [&engine] { engine.Close(); };
     // A logout or shutdown ends the process the way the main window's close does: profile written, then exit.
     EndOnSignals([&sys] { sys.ExitProcess(0); });
-    Services services{sys, dialogs, nullptr, [] { return std::make_unique<SocketHttpClient>(); }};
+    Services services{sys, dialogs, nullptr, [] { return std::make_unique<SocketHttpClient>(); },
+                      [&engine] { return engine.Downloading(); }};
     // Never destroyed before the process ends: closing the main window ends the process at once.
     WindowSet set(services, sys);
 

@@ -116,6 +116,17 @@ void QtDialogs::ShowError(const QString& text) {
     Run(QMessageBox::Critical, text);
 }
 
+bool QtDialogs::AskYesNo(const QString& text) {
+    Box box(QMessageBox::Question, text, QMessageBox::NoButton, AskingWindow(), Box::Place::ScreenCentre);
+    QPushButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 namespace {
 
 const QString kStopText = QStringLiteral("阻止此页面创建更多对话框");
@@ -141,6 +152,17 @@ int RunPageBox(Box& box, const QWidget* owner, bool* stop) {
 }
 
 } // namespace
+
+bool QtDialogs::AskRetry(QWidget* owner, const QString& text) {
+    Box box(QMessageBox::Warning, text, QMessageBox::NoButton, owner, Box::Place::OverOwner);
+    QPushButton* retry = box.addButton(QStringLiteral("重试"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(retry);
+    box.setEscapeButton(cancel);
+    ModalToOwner(box, owner);
+    box.exec();
+    return box.clickedButton() == retry;
+}
 
 void QtDialogs::Alert(QWidget* owner, const QString& text, bool* stop) {
     Box box(QMessageBox::Information, text, QMessageBox::Ok, owner, Box::Place::OverOwner);

@@ -19,6 +19,12 @@ public:
     virtual void ShowMessage(const QString& text) = 0;
     // Caption "考试软件", stop icon, one OK button; `text` already carries the closing period.
     virtual void ShowError(const QString& text) = 0;
+    // A question about the program itself, placed like the messages, with 是 and 否 (否 the default and the
+    // escape: nothing happens unless the user says so); true for 是.
+    virtual bool AskYesNo(const QString& text) = 0;
+    // Something that failed and may be tried again, modal over `owner`'s window: 重试 or 取消 (the escape);
+    // true for 重试.
+    virtual bool AskRetry(QWidget* owner, const QString& text) = 0;
 
     // Questions a page asks through the browser panes, modal over `owner`'s window alone, captioned like the
     // messages. With `stop`, the box offers "阻止此页面创建更多对话框" and tells there whether it was ticked.
@@ -40,6 +46,8 @@ class QtDialogs final : public Dialogs {
 public:
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
+    bool AskYesNo(const QString& text) override;
+    bool AskRetry(QWidget* owner, const QString& text) override;
     void Alert(QWidget* owner, const QString& text, bool* stop) override;
     bool Confirm(QWidget* owner, const QString& text, bool* stop) override;
     std::optional<QString> Prompt(QWidget* owner, const QString& text, const QString& value,

@@ -76,6 +76,9 @@ void Form::Hide() {
 
 void Form::Close() {
     if (IsMainForm()) {
+        if (!FormCloseQuery()) {
+            return;
+        }
         // Closing the main window ends the process inside FormClose; failures reach the caller, as they would
         // from any other call. The window counts as closed from here on, so a show handler that closed it
         // does not show it afterwards.

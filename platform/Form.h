@@ -11,7 +11,9 @@
 //  - Show() runs FormShow only on a hidden-to-shown change, before the window becomes visible; the window
 //    then comes to the front and is active (or the window its show handler opened, which stays above it);
 //  - Hide() runs FormHide after the window was hidden;
-//  - Close() on the main window runs FormClose (which ends the process); on any other window it hides it.
+//  - Close() on the main window runs FormClose (which ends the process) once FormCloseQuery allowed it; on
+//  any
+//    other window it hides it.
 // Every other window belongs to the main window: it stays above it, so showing the main window again never
 // buries the windows open over it.
 class Form : public QMainWindow {
@@ -37,6 +39,8 @@ protected:
     virtual void FormShow() {}
     virtual void FormHide() {}
     virtual void FormClose() {}
+    // Whether the main window may close now; it stays as it is when not.
+    virtual bool FormCloseQuery() { return true; }
 
     // Border icons: the system menu alone (no minimise, no maximise).
     void SetSystemMenuOnly();

@@ -2,6 +2,8 @@
 
 #include "platform/HttpClient.h"
 
+#include <functional>
+
 class Dialogs;
 class SystemCalls;
 class Form;
@@ -14,4 +16,6 @@ struct Services {
     Form* mainForm = nullptr;
     // Makes the HTTP client of a window.
     HttpClientFactory makeHttpClient;
+    // Whether the browser panes are saving a file the user asked for (none without the browser engine).
+    std::function<bool()> downloading;
 };

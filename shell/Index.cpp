@@ -10,6 +10,7 @@
 #include "update/Upgrade.h"
 
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
 #include <QTime>
 
 Q_LOGGING_CATEGORY(lcUpdate, "zarnik.update")
@@ -93,6 +94,19 @@ void TForm10::FormShow() {
     if (windows_.DBM->ReadConfig("kaoshi").empty()) {
         windows_.xzks->Show();
     }
+}
+
+bool TForm10::FormCloseQuery() {
+    if (!services().downloading || !services().downloading()) {
+        return true;
+    }
+    // A second close while the question is open (the close goes past open boxes) adds no second question.
+    if (askingToClose_) {
+        return false;
+    }
+    const QScopedValueRollback<bool> asking(askingToClose_, true);
+    // A file half saved is lost with the process: the user decides.
+    return services().dialogs.AskYesNo(QStringLiteral("正在下载文件，确实要退出吗？"));
 }
 
 void TForm10::FormClose() {

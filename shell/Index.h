@@ -57,6 +57,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    bool FormCloseQuery() override;
 
 private:
     std::unique_ptr<Ui::TForm10> ui_;
@@ -67,5 +68,6 @@ private:
     Windows& windows_;
     std::unique_ptr<HttpClient> IdHTTP1_;
     bool checking_ = false;
+    bool askingToClose_ = false;
     int splitterLeft_ = 0;
 };

@@ -57,6 +57,9 @@ HOSTILE = {
     "popups": "<script>for(var i=0;i<40;i++){window.open('soft_question.asp?id='+(i%3+1))}</script>"
               "<button id='popup' style='position:absolute;left:20px;top:120px;width:200px;height:40px' "
               "onclick=\"window.open('closing.asp')\">弹出窗口</button>",
+    # A file of 8 MB behind a link 120 px down the pane (the server may break it off: --download-break-after).
+    "download": "<a id='file' href='download.asp?size=8000000' style='position:absolute;left:20px;top:120px;"
+                "width:200px;height:40px;display:block'>下载讲义</a>",
     # 169 cookies of 4 KB that last a year, set once: every request would carry ~680 KB of them.
     "cookies": "<script>if(document.cookie.indexOf('bomb168=')<0){var v='x'.repeat(4000);"
                "for(var i=0;i<169;i++){document.cookie='bomb'+i+'='+v+'; max-age=31536000; path=/'}}"
@@ -300,10 +303,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send(200, page("学习工具", body))
 
     def download(self):
-        size = int(self.query().get("size", "0") or 0)
+        size = min(int(self.query().get("size", "0") or 0), 1 << 30)
         data = ("司法考试讲义\r\n" * 4).encode(GBK) + b"x" * size
-        self.send(200, data, "application/octet-stream",
-                  headers=[("Content-Disposition", 'attachment; filename="jiangyi.txt"')])
+        cut = self.server.download_break_after if self.server.download_break_after >= 0 else \
+            self.server.download_hold_after
+        if cut < 0 or cut >= len(data):
+            self.send(200, data, "application/octet-stream",
+                      headers=[("Content-Disposition", 'attachment; filename="jiangyi.txt"')])
+            return
+        # The whole length announced, part of the body sent, then the connection closed or held silent.
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Content-Disposition", 'attachment; filename="jiangyi.txt"')
+        self.end_headers()
+        try:
+            self.wfile.write(data[:cut])
+            self.wfile.flush()
+            if self.server.download_hold_after >= 0:
+                time.sleep(3600)
+        except OSError:
+            pass
+        self.close_connection = True
 
     def auth(self):
         expected = "Basic " + base64.b64encode(b"demo:demo").decode("ascii")
@@ -374,6 +395,10 @@ def main():
     parser.add_argument("--lasting-login", action="store_true",
                         help="the login's session cookie lasts thirty days instead of the session")
     parser.add_argument("--hostile", choices=sorted(HOSTILE), help="the content pane's start page misbehaves so")
+    parser.add_argument("--download-break-after", type=int, default=-1,
+                        help="download.asp announces its whole length, sends this many bytes and closes")
+    parser.add_argument("--download-hold-after", type=int, default=-1,
+                        help="download.asp sends this many bytes and then nothing, keeping the connection")
     parser.add_argument("--log", help="append every request line to this file")
     parser.add_argument("--port-file", help="write the port here once listening")
     parser.add_argument("--beacons", action="store_true",
@@ -393,6 +418,8 @@ def main():
     server.visits = 0
     server.lasting_login = args.lasting_login
     server.hostile = args.hostile
+    server.download_break_after = args.download_break_after
+    server.download_hold_after = args.download_hold_after
     server.version_delay = args.version_delay
     server.version_endless = args.version_endless
     server.version_reason = args.version_reason

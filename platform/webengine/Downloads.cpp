@@ -1,95 +1,305 @@
 #include "platform/webengine/Downloads.h"
 
 #include "platform/Dialogs.h"
+#include "platform/DownloadRules.h"
+#include "platform/webengine/EnginePage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+Q_LOGGING_CATEGORY(lcDownloads, "zarnik.engine.downloads")
+
 namespace downloads {
+
 namespace {
 
-// Progress of one download, with a cancel button; it closes itself when the download ends.
+// The engine reports a stop and, for a network failure, starts again by itself at once (five times at
+// most); a stop that lasts this long is the user's to decide.
+constexpr int kSettleMs = 1000;
+
+// Progress of one file, with a cancel button.
 class ProgressWindow final : public QWidget {
 public:
-    ProgressWindow(QWebEngineDownloadRequest& download, Dialogs& dialogs, QWidget* owner)
-        : QWidget(owner, Qt::Dialog) {
+    ProgressWindow(const QString& path, QWidget* owner) : QWidget(owner, Qt::Dialog) {
         setObjectName(QStringLiteral("DownloadProgress"));
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(ApplicationTitle());
-        const QString path = QDir(download.downloadDirectory()).filePath(download.downloadFileName());
         auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(QStringLiteral("正在下载：%1").arg(QDir::toNativeSeparators(path))));
-        auto* bar = new QProgressBar;
-        bar->setObjectName(QStringLiteral("DownloadBar"));
-        layout->addWidget(bar);
+        state_ = new QLabel(QStringLiteral("正在下载：%1").arg(QDir::toNativeSeparators(path)));
+        layout->addWidget(state_);
+        bar_ = new QProgressBar;
+        bar_->setObjectName(QStringLiteral("DownloadBar"));
+        layout->addWidget(bar_);
         auto* row = new QHBoxLayout;
         row->addStretch();
-        auto* cancel = new QPushButton(QStringLiteral("取消"));
-        cancel->setObjectName(QStringLiteral("DownloadCancel"));
-        row->addWidget(cancel);
+        cancel_ = new QPushButton(QStringLiteral("取消"));
+        cancel_->setObjectName(QStringLiteral("DownloadCancel"));
+        row->addWidget(cancel_);
         layout->addLayout(row);
         resize(420, sizeHint().height());
-
-        connect(cancel, &QPushButton::clicked, &download, &QWebEngineDownloadRequest::cancel);
-        connect(&download, &QWebEngineDownloadRequest::receivedBytesChanged, bar, [bar, &download] {
-            const qint64 total = download.totalBytes();
-            bar->setRange(0, total > 0 ? 1000 : 0);
-            if (total > 0) {
-                bar->setValue(static_cast<int>(download.receivedBytes() * 1000 / total));
-            }
-        });
-        connect(
-            &download, &QWebEngineDownloadRequest::isFinishedChanged, this,
-            [this, &download, &dialogs, path] {
-                if (!download.isFinished()) {
-                    return;
-                }
-                close();
-                switch (download.state()) {
-                case QWebEngineDownloadRequest::DownloadCompleted:
-                    dialogs.ShowMessage(QStringLiteral("下载完成：%1").arg(QDir::toNativeSeparators(path)));
-                    break;
-                case QWebEngineDownloadRequest::DownloadCancelled:
-                    break;
-                default:
-                    dialogs.ShowMessage(QStringLiteral("下载失败：%1").arg(download.interruptReasonString()));
-                    break;
-                }
-            });
     }
+
+    QPushButton* Cancel() const { return cancel_; }
+    void Progress(qint64 received, qint64 total) {
+        bar_->setRange(0, total > 0 ? 1000 : 0);
+        if (total > 0) {
+            bar_->setValue(static_cast<int>(std::min(received, total) * 1000 / total));
+        }
+    }
+    void Say(const QString& text) { state_->setText(text); }
+
+private:
+    QLabel* state_;
+    QProgressBar* bar_;
+    QPushButton* cancel_;
 };
 
 } // namespace
 
-void Handle(QWebEngineProfile& profile, Dialogs& dialogs) {
-    QObject::connect(&profile, &QWebEngineProfile::downloadRequested, &profile,
-                     [&dialogs](QWebEngineDownloadRequest* download) {
-                         QWidget* view =
-                             download->page() ? QWebEngineView::forPage(download->page()) : nullptr;
-                         QWidget* owner = view ? view->window() : nullptr;
-                         const QString folder =
-                             QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-                         const QString path = dialogs.AskSaveFileName(
-                             owner, QDir(folder).filePath(download->suggestedFileName()), QString());
-                         if (path.isEmpty()) {
-                             download->cancel();
-                             return;
-                         }
-                         const QFileInfo target(path);
-                         download->setDownloadDirectory(target.absolutePath());
-                         download->setDownloadFileName(target.fileName());
-                         download->accept();
-                         (new ProgressWindow(*download, dialogs, owner))->show();
-                     });
+// One file the user agreed to save, followed through every request the engine makes for it.
+class Transfer final : public QObject {
+public:
+    Transfer(const QString& path, QWidget* owner, Dialogs& dialogs, std::function<void()> ended)
+        : path_(path), owner_(owner), dialogs_(dialogs), ended_(std::move(ended)),
+          window_(new ProgressWindow(path, owner)) {
+        connect(window_->Cancel(), &QPushButton::clicked, this, [this] { GiveUp(); });
+        window_->show();
+    }
+
+    ~Transfer() override {
+        if (window_) {
+            window_->close();
+        }
+    }
+
+    // Takes over `request`, the first for the file or one the engine made for it again.
+    void Follow(QWebEngineDownloadRequest* request) {
+        if (request_) {
+            disconnect(request_, nullptr, this, nullptr);
+        }
+        request_ = request;
+        const QFileInfo target(path_);
+        request->setDownloadDirectory(target.absolutePath());
+        request->setDownloadFileName(target.fileName());
+        request->accept();
+        connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, [this] { Progress(); });
+        connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, [this] { Progress(); });
+        connect(request, &QWebEngineDownloadRequest::stateChanged, this, [this] { StateChanged(); });
+        StateChanged();
+    }
+
+    bool Receiving() const {
+        return request_ && request_->state() == QWebEngineDownloadRequest::DownloadInProgress;
+    }
+
+    // The process ends: the file stops where it is, and its partial file goes.
+    void Abandon() {
+        if (request_) {
+            disconnect(request_, nullptr, this, nullptr);
+            request_->cancel();
+        }
+        RemovePartial();
+    }
+
+private:
+    void Progress() {
+        if (request_ && window_) {
+            window_->Progress(request_->receivedBytes(), request_->totalBytes());
+        }
+    }
+
+    void StateChanged() {
+        if (!request_) {
+            return;
+        }
+        switch (request_->state()) {
+        case QWebEngineDownloadRequest::DownloadRequested:
+            break;
+        case QWebEngineDownloadRequest::DownloadInProgress:
+            if (window_) {
+                window_->Say(QStringLiteral("正在下载：%1").arg(QDir::toNativeSeparators(path_)));
+            }
+            break;
+        case QWebEngineDownloadRequest::DownloadCompleted:
+            End();
+            dialogs_.ShowMessage(QStringLiteral("下载完成：%1").arg(QDir::toNativeSeparators(path_)));
+            break;
+        case QWebEngineDownloadRequest::DownloadCancelled:
+            RemovePartial();
+            End();
+            break;
+        case QWebEngineDownloadRequest::DownloadInterrupted:
+            if (window_) {
+                window_->Say(QStringLiteral("下载中断：%1").arg(Reason()));
+            }
+            // Not from inside the engine's report: the engine may be starting the file again right now.
+            QTimer::singleShot(kSettleMs, this, [this, request = request_] {
+                if (request == request_) {
+                    Interrupted();
+                }
+            });
+            break;
+        }
+    }
+
+    QString Reason() const {
+        return download_rules::ReasonText(static_cast<int>(request_->interruptReason()));
+    }
+
+    void Interrupted() {
+        if (asking_ || !request_ || request_->state() != QWebEngineDownloadRequest::DownloadInterrupted) {
+            return;
+        }
+        const QString text =
+            QStringLiteral("下载失败：%1\n%2").arg(Reason(), QDir::toNativeSeparators(path_));
+        qCInfo(lcDownloads) << "a download stopped, reason" << static_cast<int>(request_->interruptReason());
+        if (request_->isFinished()) {
+            // The engine cannot take it up again.
+            GiveUp();
+            dialogs_.ShowMessage(text);
+            return;
+        }
+        bool retry = false;
+        {
+            const QScopedValueRollback<bool> asking(asking_, true);
+            retry = dialogs_.AskRetry(owner_, text);
+        }
+        if (!request_) {
+            return;
+        }
+        if (!retry) {
+            GiveUp();
+        } else if (request_->state() == QWebEngineDownloadRequest::DownloadInterrupted) {
+            request_->resume();
+        }
+    }
+
+    void GiveUp() {
+        if (request_) {
+            disconnect(request_, nullptr, this, nullptr);
+            request_->cancel();
+        }
+        RemovePartial();
+        End();
+    }
+
+    // The engine writes into the file's name with ".download" added and renames it when the file is whole;
+    // a stopped file's part stays for a retry until the user gives up.
+    void RemovePartial() {
+        const QString partial = path_ + QStringLiteral(".download");
+        if (QFile::exists(partial) && !QFile::remove(partial)) {
+            qCWarning(lcDownloads) << "a partial download could not be removed:" << partial;
+        }
+    }
+
+    void End() {
+        if (request_) {
+            disconnect(request_, nullptr, this, nullptr);
+        }
+        request_ = nullptr;
+        if (window_) {
+            window_->close();
+        }
+        if (ended_) {
+            // Last: it lets go of this object.
+            std::exchange(ended_, nullptr)();
+        }
+    }
+
+    const QString path_;
+    QPointer<QWidget> owner_;
+    Dialogs& dialogs_;
+    std::function<void()> ended_;
+    QPointer<ProgressWindow> window_;
+    QPointer<QWebEngineDownloadRequest> request_;
+    bool asking_ = false;
+};
+
+Downloads::Downloads(QWebEngineProfile& profile, Dialogs& dialogs) : QObject(&profile), dialogs_(dialogs) {
+    connect(&profile, &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest* request) { Requested(request); });
+}
+
+Downloads::~Downloads() {
+    for (const auto& transfer : std::as_const(transfers_)) {
+        delete transfer.data();
+    }
+}
+
+bool Downloads::Running() const {
+    for (const auto& transfer : transfers_) {
+        if (transfer && transfer->Receiving()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Downloads::Abandon() {
+    for (const auto& transfer : std::as_const(transfers_)) {
+        if (transfer) {
+            transfer->Abandon();
+        }
+    }
+}
+
+void Downloads::Ended(quint32 id) {
+    if (Transfer* transfer = transfers_.take(id)) {
+        transfer->deleteLater();
+    }
+}
+
+void Downloads::Requested(QWebEngineDownloadRequest* request) {
+    // The engine asks again for a file it starts over after a failure: it goes on where the user said.
+    if (const auto known = transfers_.value(request->id())) {
+        known->Follow(request);
+        return;
+    }
+    if (asking_) {
+        qCInfo(lcDownloads) << "a file offered while another save dialog was open was refused";
+        request->cancel();
+        return;
+    }
+    const QScopedValueRollback<bool> asking(asking_, true);
+    QPointer<QWebEngineDownloadRequest> guard(request);
+    auto* page = qobject_cast<EnginePage*>(request->page());
+    QWidget* view = request->page() ? QWebEngineView::forPage(request->page()) : nullptr;
+    QWidget* owner = view ? view->window() : nullptr;
+    if (page && !page->MayAskWhereToSave()) {
+        if (guard) {
+            request->cancel();
+        }
+        return;
+    }
+    const QString folder = download_rules::StartFolder(
+        QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), QDir::homePath());
+    const QString path =
+        dialogs_.AskSaveFileName(owner, QDir(folder).filePath(request->suggestedFileName()), QString());
+    if (!guard) {
+        return;
+    }
+    if (path.isEmpty()) {
+        request->cancel();
+        return;
+    }
+    const quint32 id = request->id();
+    auto* transfer =
+        new Transfer(QFileInfo(path).absoluteFilePath(), owner, dialogs_, [this, id] { Ended(id); });
+    transfers_.insert(id, transfer);
+    transfer->Follow(request);
 }
 
 } // namespace downloads

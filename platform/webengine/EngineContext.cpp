@@ -39,11 +39,15 @@ EngineContext::EngineContext(Dialogs& dialogs)
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     profile_->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     HandleCancelledScheme(*profile_);
-    downloads::Handle(*profile_, dialogs_);
+    downloads_ = new downloads::Downloads(*profile_, dialogs_);
     KeepCookiesWithinBudget(*profile_);
 }
 
 EngineContext::~EngineContext() = default;
+
+bool EngineContext::Downloading() const {
+    return profile_ && downloads_->Running();
+}
 
 void EngineContext::Close() {
     MarkProcessEnding();
@@ -51,6 +55,7 @@ void EngineContext::Close() {
     if (!profile_) {
         return;
     }
+    downloads_->Abandon();
     const QString storage = profile_->persistentStoragePath() + QLatin1Char('/');
     // Pages first: the engine keeps a profile alive while a page uses it.
     QList<QPointer<QWebEnginePage>> pages;

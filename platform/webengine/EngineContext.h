@@ -5,6 +5,9 @@
 class Dialogs;
 class EnginePage;
 class QWebEngineProfile;
+namespace downloads {
+class Downloads;
+}
 
 // What every browser view of the program shares, made once at start and handed down to each view: the one
 // profile (cookies, storage and cache in the user's data folder, so a login in one pane reaches the others),
@@ -20,6 +23,8 @@ public:
     // None once closed: a view made after that gets a profile of its own that keeps nothing.
     QWebEngineProfile* Profile() { return profile_; }
     Dialogs& dialogs() { return dialogs_; }
+    // Whether a page's file is being saved.
+    bool Downloading() const;
 
     // Makes a browser window of its own for a page that asked for one and returns the page to load into.
     using WindowOpener = std::function<EnginePage*()>;
@@ -30,11 +35,13 @@ public:
 
     // Makes the engine write out what it keeps for the user (cookies, local storage) before the process ends
     // without the framework's shutdown: every page and the profile are closed, and the wait for the engine's
-    // files to close is bounded. No handler runs from here on, and the context serves no view any more.
+    // files to close is bounded. Files still being saved stop and their partial files go. No handler runs
+    // from here on, and the context serves no view any more.
     void Close();
 
 private:
     Dialogs& dialogs_;
     QWebEngineProfile* profile_;
     WindowOpener opener_;
+    downloads::Downloads* downloads_ = nullptr;
 };

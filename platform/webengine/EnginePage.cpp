@@ -24,8 +24,10 @@ EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
       keeper_(new PageKeeper(*this, *documents_, *hangs_)) {
     // Failures get the program's own page instead of the engine's English one.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    connect(documents_, &DocumentWatch::Loaded, this,
-            [this](const QUrl& url) { Q_EMIT PageLoaded(url, true); });
+    connect(documents_, &DocumentWatch::Loaded, this, [this](const QUrl& url) {
+        boxes_.DocumentLoaded();
+        Q_EMIT PageLoaded(url, true);
+    });
     connect(keeper_, &PageKeeper::LoadFailed, this,
             [this](const QUrl& url) { Q_EMIT PageLoaded(url, false); });
     // A box the page asked for waits for nobody once its page process has gone: it closes, answered "no",

@@ -1,6 +1,7 @@
 #include "platform/webengine/Printing.h"
 
 #include "platform/Dialogs.h"
+#include "platform/DownloadRules.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -19,7 +20,8 @@ void Print(QWebEngineView& view, Dialogs& dialogs, std::function<void()> done) {
         QString name = page->title().trimmed();
         name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
         const QString suggested =
-            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            QDir(download_rules::StartFolder(
+                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()))
                 .filePath((name.isEmpty() ? QStringLiteral("page") : name) + QStringLiteral(".pdf"));
         const QString path = dialogs.AskSaveFileName(owner, suggested, QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -112,13 +113,29 @@ TEST_F(Browser, AttachmentsAreSavedWhereTheUserSaysWithProgressAndAReport) {
     EXPECT_EQ(QString::fromStdString(ansi::ToWide(saved.readAll().toStdString()).toStdString()).left(6),
               QStringLiteral("司法考试讲义"));
 
+    // The same document's second file: the page is asked for once, then the user cancels; nothing is written.
     app->log.entries.clear();
-    app->dialogs.saveFileName.clear(); // cancelled: nothing is written
+    app->dialogs.saveFileName.clear();
     Click("attach");
-    ASSERT_TRUE(WaitFor([&] { return !app->log.entries.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return app->log.entries.size() >= 2; }));
     QThread::msleep(300);
     QCoreApplication::processEvents();
-    EXPECT_EQ(app->log.entries.size(), 1);
+    ASSERT_EQ(app->log.entries.size(), 2);
+    EXPECT_TRUE(app->log.entries[0].startsWith(QStringLiteral("confirm[TForm10] 此网页想要下载多个文件")));
+    EXPECT_TRUE(app->log.entries[1].startsWith(QStringLiteral("save[TForm10] ")));
+}
+
+TEST_F(Browser, ThirtyFilesAScriptOffersRaiseOneSaveDialogAndOneQuestion) {
+    app->dialogs.saveFileName = files.filePath(QStringLiteral("one.txt"));
+    app->dialogs.confirmAnswer = false; // the page may not download several files
+    RunJs(Pane(), QStringLiteral("for(var i=0;i<30;i++){var a=document.createElement('a');"
+                                 "a.href='download.asp?n='+i;a.download='f'+i+'.txt';a.click()}"));
+    ASSERT_TRUE(
+        WaitFor([&] { return Logged(QStringLiteral("message 下载完成：") + app->dialogs.saveFileName); }));
+    QThread::msleep(1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->log.entries.filter(QRegularExpression(QStringLiteral("^save\\["))).size(), 1);
+    EXPECT_EQ(app->log.entries.filter(QRegularExpression(QStringLiteral("^confirm\\["))).size(), 1);
 }
 
 TEST_F(Browser, PrintingWithoutAPrinterWritesAPdf) {

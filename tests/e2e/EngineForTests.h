@@ -14,6 +14,8 @@ public:
 
     void ShowMessage(const QString& text) override { test->ShowMessage(text); }
     void ShowError(const QString& text) override { test->ShowError(text); }
+    bool AskYesNo(const QString& text) override { return test->AskYesNo(text); }
+    bool AskRetry(QWidget* owner, const QString& text) override { return test->AskRetry(owner, text); }
     void Alert(QWidget* owner, const QString& text, bool* stop) override { test->Alert(owner, text, stop); }
     bool Confirm(QWidget* owner, const QString& text, bool* stop) override {
         return test->Confirm(owner, text, stop);

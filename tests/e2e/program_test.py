@@ -944,6 +944,114 @@ class CookieBomb(Installation):
             self.assertLessEqual(len(cookie), 8 * 1024 + 64, page)
 
 
+class Downloads(BoxesReadAloud):
+    """The content pane's start page links to a file of 8 MB; the test saves it where it says."""
+
+    def server_options(self):
+        return ["--hostile", "download"]
+
+    def save_into(self, folder):
+        """Starts the download and answers the save dialog with `folder`/jiangyi.txt; returns that path."""
+        main = self.main_window()
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_MyUser.asp") >= 1))
+        x, y = client_origin(main)
+        dialog = None
+        for _ in range(3):  # a click before the link has been laid out is lost
+            run("xdotool", "mousemove", str(x + 258), str(y + 236), "click", "1")
+            dialog = the_window("考试软件", 5)
+            if dialog:
+                break
+        self.assertTrue(dialog, "no save dialog")
+        target = os.path.join(folder, "jiangyi.txt")
+        run("xdotool", "windowactivate", "--sync", str(dialog))
+        time.sleep(0.5)
+        run("xdotool", "key", "ctrl+a")
+        run("xdotool", "type", "--delay", "20", target)
+        run("xdotool", "key", "Return")
+        run("xdotool", "keyup", "Return")
+        return main, target
+
+    def failure_box(self, reason):
+        """Waits for the failure message; the progress window is the only other window of the program."""
+        text = "下载失败：%s" % reason
+        texts = wait_for(lambda: [t for t in self.box_texts() if text in t], 60, 0.5)
+        self.assertTrue(texts, "no failure message; texts: %s" % self.box_texts())
+        screenshot("download-failed.png")
+        self.assertEqual(len(windows("考试软件")), 2, run("wmctrl", "-l"))
+
+
+class DownloadBrokenOff(Downloads):
+    def server_options(self):
+        return ["--hostile", "download", "--download-break-after", "1000000"]
+
+    def test_a_file_the_server_breaks_off_keeps_one_window_says_why_and_leaves_nothing_after_cancel(self):
+        folder = os.path.join(self.dir, "saved")
+        os.makedirs(folder)
+        self.start("1.0.0")
+        _, target = self.save_into(folder)
+        # The engine starts the file again by itself; one progress window follows it all the while.
+        most = 0
+        end = time.monotonic() + 60
+        while time.monotonic() < end and self.requests("GET /tiku/download.asp") < 6:
+            most = max(most, len(windows("考试软件")))
+            time.sleep(0.1)
+        self.assertEqual(self.requests("GET /tiku/download.asp"), 6)
+        self.assertEqual(most, 1, "progress windows stacked")
+        self.failure_box("服务器发送的文件不完整")
+        run("xdotool", "key", "--window", str(active()), "Escape")  # 取消
+        self.assertTrue(wait_for(lambda: not windows("考试软件"), 10), run("wmctrl", "-l"))
+        time.sleep(1)
+        self.assertEqual(os.listdir(folder), [])
+        self.assertIsNone(self.program.poll())
+
+
+class DownloadIntoAFullFolder(Downloads):
+    def setUp(self):
+        if os.geteuid() != 0:
+            self.skipTest("mounting a small folder needs root")
+        super().setUp()
+        self.full = os.path.join(self.dir, "full")
+        os.makedirs(self.full)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", self.full]).returncode != 0:
+            self.skipTest("no tmpfs could be mounted")
+        self.addCleanup(subprocess.run, ["umount", "-l", self.full])
+
+    def test_the_failure_is_reported_and_the_partial_file_goes_when_the_program_ends(self):
+        self.start("1.0.0")
+        self.save_into(self.full)
+        self.failure_box("磁盘空间不足")
+        self.assertEqual(os.listdir(self.full), ["jiangyi.txt.download"])
+        # Closed over the message: nothing is being received, so nothing is asked.
+        run("wmctrl", "-c", "民法")
+        self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
+        self.assertEqual(os.listdir(self.full), [])
+
+
+class DownloadUnderWay(Downloads):
+    def server_options(self):
+        return ["--hostile", "download", "--download-hold-after", "1000000"]
+
+    def test_closing_asks_first_and_the_partial_file_goes_with_the_program(self):
+        folder = os.path.join(self.dir, "saved")
+        os.makedirs(folder)
+        self.start("1.0.0")
+        self.save_into(folder)
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(folder, "jiangyi.txt.download")), 10))
+        for answer, ends in (("Escape", False), ("Return", True)):  # 否 is the default and the escape
+            with self.subTest(answer=answer):
+                run("wmctrl", "-c", "民法")
+                texts = wait_for(lambda: [t for t in self.box_texts() if "正在下载文件，确实要退出吗？" in t], 10, 0.5)
+                self.assertTrue(texts, "no question; texts: %s" % self.box_texts())
+                box = active()
+                if ends:
+                    run("xdotool", "key", "--window", str(box), "Left")  # onto 是
+                    time.sleep(0.3)
+                run("xdotool", "key", "--window", str(box), answer)
+                run("xdotool", "keyup", answer)
+                self.assertEqual(wait_for(lambda: self.program.poll() is not None, 10 if ends else 2), ends)
+        self.assertEqual(os.listdir(folder), [])
+
+
 class EndedBySignal(Installation):
     def server_options(self):
         return ["--hostile", "autologin", "--lasting-login"]

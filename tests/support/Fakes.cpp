@@ -41,6 +41,19 @@ QString Offer(bool* stop, bool answer) {
 }
 } // namespace
 
+bool RecordingDialogs::AskYesNo(const QString& text) {
+    log_.Add(QStringLiteral("question ") + text);
+    if (whileOpen) {
+        whileOpen();
+    }
+    return yesNoAnswer;
+}
+
+bool RecordingDialogs::AskRetry(QWidget* owner, const QString& text) {
+    log_.Add(QStringLiteral("retry[%1] %2").arg(OwnerName(owner), text));
+    return retryAnswer;
+}
+
 void RecordingDialogs::Alert(QWidget* owner, const QString& text, bool* stop) {
     log_.Add(QStringLiteral("alert[%1]%3 %2").arg(OwnerName(owner), text, Offer(stop, stopAnswer)));
 }

@@ -50,6 +50,8 @@ public:
     explicit RecordingDialogs(EventLog& log) : log_(log) {}
     std::function<void()> whileOpen;
     bool confirmAnswer = true;
+    bool yesNoAnswer = true;
+    bool retryAnswer = false;
     bool stopAnswer = false; // whether the user ticks a box's offer to stop the page's boxes
     std::optional<QString> promptAnswer;
     std::optional<Credentials> credentials;
@@ -57,6 +59,8 @@ public:
 
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
+    bool AskYesNo(const QString& text) override;
+    bool AskRetry(QWidget* owner, const QString& text) override;
     void Alert(QWidget* owner, const QString& text, bool* stop) override;
     bool Confirm(QWidget* owner, const QString& text, bool* stop) override;
     std::optional<QString> Prompt(QWidget* owner, const QString& text, const QString& value,

@@ -7,12 +7,16 @@
 #include <QFile>
 
 TestApp::TestApp(Engine engine, Database database)
-    : services{sys, dialogs, nullptr, [this, engine]() -> std::unique_ptr<HttpClient> {
+    : services{sys,
+               dialogs,
+               nullptr,
+               [this, engine]() -> std::unique_ptr<HttpClient> {
                    if (engine == Engine::Real) {
                        return std::make_unique<SocketHttpClient>();
                    }
                    return std::make_unique<FakeHttpClient>(log);
-               }} {
+               },
+               {}} {
     sys.currentDirectory = dir.path().toStdString();
     if (engine == Engine::Fake) {
         UseFakeBrowser(log);

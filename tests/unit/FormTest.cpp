@@ -59,7 +59,7 @@ protected:
     EventLog log;
     RecordingSystemCalls sys{log};
     RecordingDialogs dialogs{log};
-    Services services{sys, dialogs, nullptr, {}};
+    Services services{sys, dialogs, nullptr, {}, {}};
 };
 
 TEST_F(FormSemantics, ShowHandlerRunsOnlyOnHiddenToShownAndBeforeTheWindowIsVisible) {

@@ -202,6 +202,26 @@ TEST_F(MainWindow, ClosingClosesTheLoginWindowAnimatesAndEndsTheProcess) {
     EXPECT_EQ(Entries(), QStringList({QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
 }
 
+TEST_F(MainWindow, ClosingWhileAFileIsDownloadingAsksFirstAndOnce) {
+    app.services.downloading = [] { return true; };
+    app.MainHttp().answers.push_back({true, "1.0"});
+    form().Show();
+    app.log.entries.clear();
+    // The user tries to close again while the question is open: no second question.
+    app.dialogs.whileOpen = [&] { form().close(); };
+    app.dialogs.yesNoAnswer = false;
+    form().close();
+    EXPECT_EQ(Entries(), QStringList(QStringLiteral("question 正在下载文件，确实要退出吗？")));
+    EXPECT_TRUE(form().isVisible());
+
+    app.dialogs.whileOpen = nullptr;
+    app.dialogs.yesNoAnswer = true;
+    form().close();
+    EXPECT_EQ(Entries().mid(1),
+              QStringList({QStringLiteral("question 正在下载文件，确实要退出吗？"),
+                           QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
+}
+
 TEST_F(MainWindow, NewerVersionAtShowingTimeEndsTheProgramBeforeItIsSeen) {
     app.WriteConfig(QStringLiteral("[OLEDB5]\r\npro=1.0\r\n"));
     app.MainHttp().answers.push_back({true, "1.1"});
