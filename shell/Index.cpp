@@ -7,7 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SystemCalls.h"
 #include "shell/ServerPages.h"
-#include "update/Upgrade.h"
+#include "upgrade/Upgrade.h"
 
 #include <QLoggingCategory>
 #include <QScopedValueRollback>
@@ -169,11 +169,7 @@ void TForm10::CheckForUpdate() {
     }
     const RequestUnderWay checking(checking_);
     try {
-        const std::string remote = IdHTTP1_->Get(upgrade::VersionAddress());
-        const AnsiString local = windows_.DBM->ReadConfig("pro");
-        if (upgrade::IsDifferent(remote, local)) {
-            upgrade::HandOver(services(), *this);
-        }
+        upgrade::CheckAndHandOver(*IdHTTP1_, *windows_.DBM, services(), *this);
     } catch (const std::exception& e) {
         // The automatic check never bothers the user; the log says what went wrong.
         qCWarning(lcUpdate, "automatic version check failed: %s", e.what());

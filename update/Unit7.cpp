@@ -4,7 +4,7 @@
 
 #include "core/U_DBM.h"
 #include "platform/Dialogs.h"
-#include "update/Upgrade.h"
+#include "upgrade/Upgrade.h"
 
 #include <QCoreApplication>
 #include <QPalette>
@@ -41,10 +41,7 @@ void TForm7::Button1Click() {
     ui_->Button1->setEnabled(false);
     ui_->Button1->setText(QStringLiteral("正在升级"));
     QCoreApplication::processEvents();
-    const std::string remote = IdHTTP1_->Get(upgrade::VersionAddress());
-    const AnsiString local = windows_.DBM->ReadConfig("pro");
-    if (upgrade::IsDifferent(remote, local)) {
-        upgrade::HandOver(services(), *services().mainForm);
+    if (upgrade::CheckAndHandOver(*IdHTTP1_, *windows_.DBM, services(), *services().mainForm)) {
         return;
     }
     services().dialogs.ShowMessage(QStringLiteral("已经是新版本了！"));

@@ -1,7 +1,10 @@
 #include "platform/webengine/Downloads.h"
 
+#include "platform/webengine/DownloadOrigin.h"
+
 #include "platform/Dialogs.h"
 #include "platform/DownloadRules.h"
+#include "platform/Errors.h"
 #include "platform/webengine/EnginePage.h"
 
 #include <QDir>
@@ -268,6 +271,10 @@ void Downloads::Requested(QWebEngineDownloadRequest* request) {
         known->Follow(request);
         return;
     }
+    if (IsProcessEnding()) {
+        request->cancel(); // nobody is left to ask
+        return;
+    }
     if (asking_) {
         qCInfo(lcDownloads) << "a file offered while another save dialog was open was refused";
         request->cancel();
@@ -275,8 +282,9 @@ void Downloads::Requested(QWebEngineDownloadRequest* request) {
     }
     const QScopedValueRollback<bool> asking(asking_, true);
     QPointer<QWebEngineDownloadRequest> guard(request);
-    auto* page = qobject_cast<EnginePage*>(request->page());
-    QWidget* view = request->page() ? QWebEngineView::forPage(request->page()) : nullptr;
+    QWebEnginePage* origin = DownloadOrigin(*request);
+    auto* page = qobject_cast<EnginePage*>(origin);
+    QWidget* view = origin ? QWebEngineView::forPage(origin) : nullptr;
     QWidget* owner = view ? view->window() : nullptr;
     if (page && !page->MayAskWhereToSave()) {
         if (guard) {

@@ -1,7 +1,9 @@
-#include "update/Upgrade.h"
+#include "upgrade/Upgrade.h"
 
+#include "core/U_DBM.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/HttpClient.h"
 #include "platform/SystemCalls.h"
 
 #include <cstdlib>
@@ -17,10 +19,15 @@ std::string VersionAddress() {
     return "http://" + VersionHost() + "/sikao/down/pro/zarnik.asp";
 }
 
-void HandOver(Services& services, Form& mainWindow) {
+bool CheckAndHandOver(HttpClient& client, const TDBM& dbm, Services& services, Form& mainWindow) {
+    const std::string remote = client.Get(VersionAddress());
+    if (remote == dbm.ReadConfig("pro")) {
+        return false;
+    }
     services.dialogs.ShowMessage(QStringLiteral("有新版本，请升级！"));
     services.sys.StartHidden("Upgrading.exe");
     mainWindow.Close();
+    return true;
 }
 
 } // namespace upgrade
