@@ -14,6 +14,8 @@ TForm1::TForm1(Services& services, Windows& windows)
     SetDesignPosition({299, 138});
     ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/login-banner.jpg")));
     Bind(ui_->WebBrowser1, &WebBrowser::BeforeNavigate2, &TForm1::WebBrowser1BeforeNavigate2);
+    // The login form is the page's: the keyboard starts there.
+    SetFirstFocus(ui_->WebBrowser1);
 }
 
 TForm1::~TForm1() = default;

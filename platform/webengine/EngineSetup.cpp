@@ -46,6 +46,12 @@ void PrepareBrowserEngine() {
     if (flags.contains("--disable-gpu") && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
+    // The engine shows screen readers the pages only when told so. Told, it still waits for Qt to find
+    // assistive technology active (the desktop's setting, the AT-SPI bus), so a desktop without any pays
+    // nothing for it. A value the user set stays.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY")) {
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+    }
     RegisterCancelledScheme();
     // The engine reports its start-up parameters on the terminal unless told not to.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));

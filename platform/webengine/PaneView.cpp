@@ -1,5 +1,6 @@
 #include "platform/webengine/PaneView.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Dialogs.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EnginePage.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 
@@ -22,6 +24,14 @@ PaneView::PaneView(EngineContext& engine, bool browserControls, QWidget* parent)
     : QWebEngineView(parent), engine_(engine), browserControls_(browserControls) {
     if (browserControls_) {
         AddShortcuts();
+    }
+}
+
+void PaneView::childEvent(QChildEvent* event) {
+    QWebEngineView::childEvent(event);
+    // The engine's drawing widget makes its window once it is built, after it was added here.
+    if (event->type() == QEvent::ChildAdded && event->child()->isWidgetType()) {
+        QTimer::singleShot(0, this, [] { accessibility::NameDrawingWindows(); });
     }
 }
 
