@@ -1,13 +1,15 @@
 #include "info/Pictures.h"
 
+#include "resources/Skin.h"
+
 #include <QLabel>
 #include <QPixmap>
 
 namespace pictures {
 
 void SetSidePictures(QLabel& left, QLabel& right) {
-    static const QPixmap leftPicture(QStringLiteral(":/pictures/side-left.jpg"));
-    static const QPixmap rightPicture(QStringLiteral(":/pictures/side-right.jpg"));
+    static const QPixmap leftPicture = skin::Picture(QStringLiteral(":/pictures/side-left.jpg"));
+    static const QPixmap rightPicture = skin::Picture(QStringLiteral(":/pictures/side-right.jpg"));
     left.setPixmap(leftPicture);
     right.setPixmap(rightPicture);
     left.setAccessibleName(QStringLiteral("泽尼克教育软件标志"));

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FocusOrder.h"
 #include "platform/SystemCalls.h"
+#include "resources/Skin.h"
 #include "shell/ServerPages.h"
 #include "update/Upgrade.h"
 
@@ -68,8 +69,9 @@ TForm10::~TForm10() = default;
 
 void TForm10::FormCreate() {
     // The background lies beneath the panes; it is decoded once the first showing is over, not before it.
-    QTimer::singleShot(
-        0, this, [this] { ui_->Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/background.jpg"))); });
+    QTimer::singleShot(0, this, [this] {
+        ui_->Image2->setPixmap(skin::Picture(QStringLiteral(":/pictures/background.jpg")));
+    });
     // The desktop rectangle is the primary screen's area the desktop's panels leave, wherever that screen
     // stands among others; the window covers exactly that, and never asks for more.
     const QRect desktop = services().sys.DesktopRect();

@@ -600,6 +600,105 @@ class AccessibleExamChoice(ScreenReader):
         self.assertTrue(wait_for(lambda: not windows("组卷考试"), 5), "Esc left the exam choice open")
 
 
+class DoubleScale(OnTheDesktop):
+    """The windows on a 1920 x 1080 screen scaled to 200 %: a display of their own, with its window manager."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten",
+                                        "tcp"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        number = cls.display.stdout.readline().strip()
+        cls.previous_display = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = ":" + number
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.display.terminate()
+        cls.display.wait()
+        if cls.previous_display is None:
+            os.environ.pop("DISPLAY", None)
+        else:
+            os.environ["DISPLAY"] = cls.previous_display
+
+    def program_env(self):
+        return {"QT_SCALE_FACTOR": "2"}
+
+    def menu(self, main, title_x, item_row):
+        x, y = client_origin(main)
+        run("xdotool", "mousemove", str(x + 2 * title_x), str(y + 20), "click", "1")
+        time.sleep(0.5)
+        run("xdotool", "mousemove", str(x + 2 * title_x + 8), str(y + 66 + 44 * item_row), "click", "1")
+
+    def assertOnScreen(self, window):
+        x, y, w, h = outer(window)
+        self.assertTrue(x >= 0 and y >= 0 and x + w <= 1920 and y + h <= 1080, "outside the screen: %s" %
+                        ((x, y, w, h),))
+
+
+class AtDoubleScale(DoubleScale):
+    def test_every_window_fits_the_screen(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        # As large as the screen, title bar included, and no larger (the frame's odd device pixels round to
+        # whole logical ones at 200 %).
+        self.assertOnScreen(main)
+        x, y, w, h = outer(main)
+        self.assertLessEqual(max(x, y, 1920 - x - w, 1080 - y - h), 2, (x, y, w, h))
+        screenshot("scale200-main.png")
+        for row, caption, picture in ((0, "关于软件...", "about"), (1, ".* — 诚邀加盟", "teachers"),
+                                      (2, "代理商加盟", "agents")):
+            self.menu(main, 187, row)
+            window = the_window(caption, 10)
+            self.assertTrue(window, caption)
+            time.sleep(0.5)
+            self.assertOnScreen(window)
+            screenshot("scale200-%s.png" % picture)
+            run("xdotool", "windowactivate", "--sync", str(window), "key", "Escape")
+            self.assertTrue(wait_for(lambda: not windows(caption), 5))
+        self.menu(main, 113, 0)
+        update = the_window("升级更新", 10)
+        self.assertTrue(update)
+        time.sleep(0.5)
+        self.assertOnScreen(update)
+        screenshot("scale200-update.png")
+        run("xdotool", "windowactivate", "--sync", str(update), "key", "Return")
+        box = the_window("考试软件", 10)
+        self.assertTrue(box)
+        time.sleep(0.5)
+        self.assertOnScreen(box)
+        screenshot("scale200-update-box.png")
+        self.press_ok(str(box))
+        if windows("升级更新"):
+            run("xdotool", "windowactivate", "--sync", str(update), "key", "Escape")
+        run("xdotool", "windowactivate", "--sync", str(main))
+        for _ in range(30):
+            run("xdotool", "key", "Tab")
+            time.sleep(0.1)
+            run("xdotool", "key", "space")
+            if wait_for(lambda: windows("考生登陆"), 0.3):
+                break
+        login = the_window("考生登陆", 5)
+        self.assertTrue(login, "the login window did not open from the keyboard")
+        time.sleep(1)
+        self.assertOnScreen(login)
+        screenshot("scale200-login.png")
+
+
+class ExamChoiceAtDoubleScale(DoubleScale):
+    prepare_options = [""]
+
+    def test_the_exam_choice_fits_the_screen(self):
+        self.start("1.0.0")
+        exam = the_window("组卷考试")
+        self.assertTrue(exam)
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_scrj.asp") >= 1))
+        time.sleep(1.5)
+        self.assertOnScreen(exam)
+        screenshot("scale200-exam-choice.png")
+
+
 class ServerDownAtStart(Installation):
     def test_the_failure_pages_fit_their_panes_and_reload_once_the_server_answers(self):
         self.server.terminate()
