@@ -110,9 +110,6 @@ void NameDrawingWindows() {
 }
 
 void Refresh(QWidget& window) {
-    if (!QAccessible::isActive()) {
-        return;
-    }
     QList<QWidget*> marked;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (widget->property(kCovered).toBool() || widget->property(kLink).toBool()) {

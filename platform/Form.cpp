@@ -167,7 +167,7 @@ void Form::keyPressEvent(QKeyEvent* event) {
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && defaultButton_ &&
         defaultButton_->isVisible() && defaultButton_->isEnabled()) {
         event->accept();
-        defaultButton_->animateClick();
+        defaultButton_->click();
         return;
     }
     QMainWindow::keyPressEvent(event);
