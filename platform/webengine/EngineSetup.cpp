@@ -11,9 +11,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Without a runtime folder (a root shell, a container) Qt falls back to /tmp/runtime-<user> and warns about
+// it on the terminal, which reads like a fault. The same folder, made the way Qt makes it and named in the
+// environment, spares the warning; a folder there that is not the user's own is left to Qt's warning.
+void ProvideRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        return;
+    }
+    const QByteArray user = qgetenv("USER").isEmpty() ? QByteArray::number(::getuid()) : qgetenv("USER");
+    const QByteArray folder = "/tmp/runtime-" + user;
+    ::mkdir(folder.constData(), 0700);
+    struct stat st {};
+    if (::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+        (st.st_mode & 0777) == 0700) {
+        qputenv("XDG_RUNTIME_DIR", folder);
+    }
+}
+
+} // namespace
+
 void PrepareBrowserEngine() {
-    if (::geteuid() == 0) {
+    ProvideRuntimeFolder();
+    // The engine notes a switched-off sandbox on the terminal as if the user had asked for it; when the
+    // program switched it off itself (as root, where the engine cannot run with it) nothing is amiss.
+    bool quietSandbox = false;
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        quietSandbox = true;
     }
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     struct stat st {};
@@ -53,8 +79,11 @@ void PrepareBrowserEngine() {
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     }
     RegisterCancelledScheme();
-    // The engine reports its start-up parameters on the terminal unless told not to.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // The engine reports its start-up parameters on the terminal unless told not to; its sandbox note is an
+    // information message of its own (the program writes none of that kind).
+    QLoggingCategory::setFilterRules(
+        quietSandbox ? QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false")
+                     : QStringLiteral("qt.webenginecontext.info=false"));
 }
 
 void UseBrowserEngine(EngineContext& engine) {
