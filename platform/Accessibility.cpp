@@ -71,20 +71,39 @@ private:
     bool IsLink() const { return widget()->property(kLink).toBool(); }
 };
 
-QAccessibleInterface* MarkedFactory(const QString&, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !(widget->property(kCovered).toBool() || widget->property(kLink).toBool())) {
+// The kinds of widget the marks are used on. Qt asks about every object, the engine's own among them, whose
+// classes carry no run-time type information (some derive from QWidget): the class name Qt passes decides
+// before the object is touched, and none of the engine's classes derives from these.
+QAccessible::Role MarkableRole(const QString& className) {
+    if (className == QLatin1String("QLabel")) {
+        return QAccessible::StaticText;
+    }
+    if (className == QLatin1String("QPushButton")) {
+        return QAccessible::Button;
+    }
+    if (className == QLatin1String("QLineEdit")) {
+        return QAccessible::EditableText;
+    }
+    if (className == QLatin1String("QFrame")) {
+        return QAccessible::Pane;
+    }
+    return QAccessible::NoRole;
+}
+
+QAccessibleInterface* MarkedFactory(const QString& className, QObject* object) {
+    QAccessible::Role role = MarkableRole(className);
+    // Only the most derived class counts: a widget of another kind is left to Qt when its base classes are
+    // asked about.
+    if (role == QAccessible::NoRole || !object ||
+        className != QLatin1String(object->metaObject()->className())) {
         return nullptr;
     }
-    QAccessible::Role role = QAccessible::Pane;
+    auto* widget = static_cast<QWidget*>(object);
+    if (!(widget->property(kCovered).toBool() || widget->property(kLink).toBool())) {
+        return nullptr;
+    }
     if (widget->property(kLink).toBool()) {
         role = QAccessible::Link;
-    } else if (qobject_cast<QAbstractButton*>(widget)) {
-        role = QAccessible::Button;
-    } else if (qobject_cast<QLabel*>(widget)) {
-        role = QAccessible::StaticText;
-    } else if (qobject_cast<QLineEdit*>(widget)) {
-        role = QAccessible::EditableText;
     }
     return new MarkedWidget(widget, role);
 }
