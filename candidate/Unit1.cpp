@@ -4,6 +4,7 @@
 
 #include "core/Markers.h"
 #include "core/SharedState.h"
+#include "resources/Skin.h"
 #include "shell/ServerPages.h"
 
 TForm1::TForm1(Services& services, Windows& windows)
@@ -11,8 +12,10 @@ TForm1::TForm1(Services& services, Windows& windows)
     ui_->setupUi(this);
     SetDesignSize({333, 355}, false);
     SetDesignPosition({299, 138});
-    ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/login-banner.jpg")));
+    ui_->Image1->setPixmap(skin::Picture(QStringLiteral(":/pictures/login-banner.jpg")));
     Bind(ui_->WebBrowser1, &WebBrowser::BeforeNavigate2, &TForm1::WebBrowser1BeforeNavigate2);
+    // The login form is the page's: the keyboard starts there.
+    SetFirstFocus(ui_->WebBrowser1);
 }
 
 TForm1::~TForm1() = default;

@@ -12,6 +12,9 @@ Txzks::Txzks(Services& services) : Form(services), ui_(std::make_unique<Ui::Txzk
     SetDesignPosition({427, 136});
     ui_->Label1->setVisible(false);
     Bind(ui_->WebBrowser1, &WebBrowser::BeforeNavigate2, &Txzks::WebBrowser1BeforeNavigate2);
+    // The exams are chosen on the page: the keyboard starts there; Enter elsewhere is the button's.
+    SetDefaultButton(ui_->Button1);
+    SetFirstFocus(ui_->WebBrowser1);
 }
 
 Txzks::~Txzks() = default;

@@ -3,6 +3,7 @@
 #include "info/ui_PartnerWindow.h"
 
 #include "info/Pictures.h"
+#include "platform/Accessibility.h"
 
 PartnerWindow::PartnerWindow(Services& services, const Texts& texts)
     : Form(services), ui_(std::make_unique<Ui::PartnerWindow>()) {
@@ -23,6 +24,14 @@ PartnerWindow::PartnerWindow(Services& services, const Texts& texts)
         label->adjustSize();
     }
     Bind(ui_->Button1, &QPushButton::clicked, &PartnerWindow::Button1Click);
+    SetDefaultButton(ui_->Button1);
+    // The second line's sentence runs on into the third: read as one, the second line carrying it whole and
+    // the third not read again.
+    static const QString sentenceEnds = QStringLiteral("。！？：；，、.!?:;");
+    if (!texts.line2.isEmpty() && !texts.line3.isEmpty() && !sentenceEnds.contains(texts.line2.back())) {
+        ui_->Label2->setAccessibleName(texts.line2 + texts.line3);
+        accessibility::MarkCovered(*ui_->Label3);
+    }
 }
 
 PartnerWindow::~PartnerWindow() = default;

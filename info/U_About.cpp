@@ -5,9 +5,11 @@
 #include "core/U_DBM.h"
 #include "info/Maker.h"
 #include "info/Pictures.h"
+#include "platform/Accessibility.h"
 #include "platform/SystemCalls.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <utility>
 
@@ -23,7 +25,12 @@ TAbout::TAbout(Services& services, Windows& windows)
     ui_->Label8->setText(QStringLiteral("客服热线：010-5555-0199（工作日 9:00-17:00）"));
     FitLabelsToText();
     ui_->Label7->installEventFilter(this);
+    // The web-site line is a link for the keyboard and screen readers too: Tab reaches it, Enter or Space
+    // opens it as a click does.
+    accessibility::MarkLink(*ui_->Label7);
+    QWidget::setTabOrder(ui_->Label7, ui_->Button1);
     Bind(ui_->Button1, &QPushButton::clicked, &TAbout::Button1Click);
+    SetDefaultButton(ui_->Button1);
 }
 
 TAbout::~TAbout() = default;
@@ -63,6 +70,14 @@ bool TAbout::eventFilter(QObject* watched, QEvent* event) {
                 linkPressed_ = true;
             }
             break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                Guarded([this] { Label7Click(); });
+                return true;
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease: {
             // A click is a press and a release over the line: dragging off it first cancels, as with a
             // button.

@@ -1,9 +1,14 @@
 #include "platform/Form.h"
 
+#include "platform/Accessibility.h"
 #include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -24,7 +29,9 @@ QMargins FrameOf(const QWidget& window) {
 
 } // namespace
 
-Form::Form(Services& services, QWidget* parent) : QMainWindow(parent), services_(services) {}
+Form::Form(Services& services, QWidget* parent) : QMainWindow(parent), services_(services) {
+    accessibility::Install();
+}
 
 Form::~Form() {
     if (lastShown == this) {
@@ -39,6 +46,14 @@ void Form::Show() {
     }
     visible_ = true;
     lastShown = this;
+    if (!placed_) {
+        accessibility::Refresh(*this);
+        if (!IsMainForm()) {
+            // Esc closes the window wherever the focus is in it, a page included (which would keep the key).
+            auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+            connect(escape, &QShortcut::activated, this, [this] { Guarded([this] { Close(); }); });
+        }
+    }
     Place();
     Guarded([this] { FormShow(); });
     // The show handler may have hidden or closed the window again.
@@ -46,6 +61,9 @@ void Form::Show() {
         return;
     }
     SetShown(true);
+    if (firstFocus_) {
+        firstFocus_->setFocus(Qt::ActiveWindowFocusReason);
+    }
     if (IsMainForm()) {
         // The window manager learns an owner only once it manages it: the windows shown before the main
         // window (by its show handler) are told again now that it is mapped.
@@ -126,6 +144,40 @@ void Form::SetDesignSize(QSize outer, bool fixed) {
     }
 }
 
+void Form::SetDefaultButton(QPushButton* button) {
+    defaultButton_ = button;
+    firstFocus_ = button;
+    // Outside a dialog a push button answers Enter only as an auto-default one; the default look marks it.
+    button->setAutoDefault(true);
+    button->setDefault(true);
+}
+
+void Form::KeepMinimumWithin(QSize outer) {
+    minimumWithin_ = outer;
+    ApplyMinimum(knownFrame);
+}
+
+void Form::ApplyMinimum(QMargins frame) {
+    if (!minimumWithin_) {
+        return;
+    }
+    // The minimum the layout asks for, unless the area is smaller: then the area's, less the frame.
+    const QSize wanted = layout() ? layout()->totalMinimumSize() : minimumSizeHint();
+    setMinimumSize(wanted.boundedTo(minimumWithin_->shrunkBy(frame)).expandedTo(QSize(1, 1)));
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && defaultButton_ &&
+        defaultButton_->isVisible() && defaultButton_->isEnabled()) {
+        event->accept();
+        defaultButton_->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void Form::SetDesignPosition(QPoint outerTopLeft) {
     designTopLeft_ = outerTopLeft;
 }
@@ -165,6 +217,7 @@ void Form::FitIntoOuterGeometry() {
         return; // not framed yet (or never: no window manager)
     }
     knownFrame = frame;
+    ApplyMinimum(frame);
     const QRect client = outerGeometry_->marginsRemoved(frame);
     outerGeometry_.reset();
     if (client == geometry()) {

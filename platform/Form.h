@@ -4,7 +4,10 @@
 #include "platform/Services.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <optional>
+
+class QPushButton;
 
 // The base of every window: shown and hidden, never destroyed before the process ends. Qt's own show(),
 // hide() and setVisible() go through Show() and Hide() as well, so the two can never disagree.
@@ -56,6 +59,16 @@ protected:
     // Places the window so that its outer rectangle, frame and title bar included, is `outer`.
     void SetOuterGeometry(const QRect& outer);
 
+    // The keyboard: the widget the focus starts in at each showing (the window's own focus is kept while it
+    // is hidden and shown again by the window manager); and the button Enter presses, which is then where
+    // the focus starts. Esc closes any window but the main one, as its close box does (set up at the first
+    // showing, when the window knows whether it is the main one).
+    void SetFirstFocus(QWidget* widget) { firstFocus_ = widget; }
+    void SetDefaultButton(QPushButton* button);
+    // Fits the window's minimum size into `outer` (frame included), so that a window as large as the screen
+    // never asks the window manager for more than the screen.
+    void KeepMinimumWithin(QSize outer);
+
     // Runs a handler of this window through the guard.
     void Guarded(const std::function<void()>& handler) { RunGuarded(services_.dialogs, handler); }
 
@@ -70,6 +83,7 @@ protected:
     }
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -81,6 +95,7 @@ private:
     void FitIntoOuterGeometry();
     // Maps or unmaps the window itself, below Show() and Hide().
     void SetShown(bool shown);
+    void ApplyMinimum(QMargins frame);
 
     Services& services_;
     bool visible_ = false;
@@ -91,4 +106,7 @@ private:
     std::optional<QPoint> designTopLeft_;
     bool placed_ = false;
     std::optional<QRect> outerGeometry_;
+    QPointer<QWidget> firstFocus_;
+    QPointer<QPushButton> defaultButton_;
+    std::optional<QSize> minimumWithin_;
 };

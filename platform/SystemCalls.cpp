@@ -31,7 +31,9 @@ Q_LOGGING_CATEGORY(lcSystem, "zarnik.system")
 
 QRect PosixSystemCalls::DesktopRect() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    // Only the primary screen, less the panels: a window as large as this covers that screen and leaves the
+    // panels and any other screen alone.
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 void PosixSystemCalls::AnimateHideToCentre(QWidget& window, int milliseconds) {

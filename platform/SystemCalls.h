@@ -18,7 +18,7 @@ class SystemCalls {
 public:
     virtual ~SystemCalls() = default;
 
-    // The desktop window's rectangle.
+    // The desktop window's rectangle: the primary screen's area the desktop's panels leave.
     virtual QRect DesktopRect() = 0;
     // Hides `window` shrinking towards its centre; returns when the animation is over. A window that is not
     // visible is left alone.

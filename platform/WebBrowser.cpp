@@ -51,6 +51,8 @@ WebBrowserBackend& WebBrowser::Backend() {
         backend_->View()->setParent(this);
         backend_->View()->setGeometry(rect());
         backend_->View()->show();
+        // The keyboard focus given to the pane is the page's.
+        setFocusProxy(backend_->View());
     }
     return *backend_;
 }

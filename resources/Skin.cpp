@@ -2,14 +2,84 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 namespace skin {
 
+namespace {
+
+// The message boxes' and dialog buttons' icons from pictures drawn at every size Qt asks for: the style's own
+// come at one size and blur on a scaled screen.
+class SharpIcons final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        const QString name = IconName(which);
+        if (name.isEmpty()) {
+            return QProxyStyle::standardIcon(which, option, widget);
+        }
+        QIcon icon;
+        for (const int size : {16, 24, 32, 48, 64, 96, 128}) {
+            icon.addFile(QStringLiteral(":/icons/ui/%1-%2.png").arg(name).arg(size), QSize(size, size));
+        }
+        return icon;
+    }
+
+private:
+    static QString IconName(StandardPixmap which) {
+        switch (which) {
+        case SP_MessageBoxCritical:
+            return QStringLiteral("critical");
+        case SP_MessageBoxWarning:
+            return QStringLiteral("warning");
+        case SP_MessageBoxInformation:
+            return QStringLiteral("information");
+        case SP_MessageBoxQuestion:
+            return QStringLiteral("question");
+        case SP_DialogOkButton:
+        case SP_DialogYesButton:
+        case SP_DialogApplyButton:
+        case SP_DialogSaveButton:
+            return QStringLiteral("ok");
+        case SP_DialogCancelButton:
+        case SP_DialogNoButton:
+        case SP_DialogCloseButton:
+        case SP_DialogDiscardButton:
+            return QStringLiteral("cancel");
+        default:
+            return {};
+        }
+    }
+};
+
+} // namespace
+
 void Apply(QApplication& app) {
+    QApplication::setStyle(new SharpIcons(QApplication::style()->name()));
     QFile sheet(QStringLiteral(":/skin.qss"));
     if (sheet.open(QIODevice::ReadOnly)) {
         app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
     }
+}
+
+QPixmap Picture(const QString& path) {
+    // A scaled screen gets the picture drawn at twice the size where there is one ("name@2x.jpg").
+    if (qApp && qApp->devicePixelRatio() > 1.0) {
+        const QFileInfo file(path);
+        const QString sharp =
+            file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("@2x.") + file.suffix();
+        QPixmap picture(sharp);
+        if (!picture.isNull()) {
+            picture.setDevicePixelRatio(2.0);
+            return picture;
+        }
+    }
+    return QPixmap(path);
 }
 
 } // namespace skin

@@ -5,12 +5,16 @@
 #include "core/SharedState.h"
 #include "core/U_DBM.h"
 #include "platform/Dialogs.h"
+#include "platform/FocusOrder.h"
 #include "platform/SystemCalls.h"
+#include "resources/Skin.h"
 #include "shell/ServerPages.h"
 #include "upgrade/Upgrade.h"
 
+#include <QApplication>
 #include <QLoggingCategory>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTime>
 
 Q_LOGGING_CATEGORY(lcUpdate, "zarnik.update")
@@ -59,6 +63,8 @@ TForm10::TForm10(Services& services, Windows& windows)
     Bind(ui_->WebBrowser2, &WebBrowser::DocumentComplete, &TForm10::WebBrowser2DocumentComplete);
     Bind(ui_->WebBrowser7, &WebBrowser::DocumentComplete, &TForm10::WebBrowser7DocumentComplete);
 
+    BindKeys();
+
     Guarded([this] { FormCreate(); });
 }
 
@@ -66,11 +72,54 @@ TForm10::~TForm10() = default;
 
 void TForm10::FormCreate() {
     // The background lies beneath the panes; it is decoded once the first showing is over, not before it.
-    QTimer::singleShot(
-        0, this, [this] { ui_->Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/background.jpg"))); });
+    QTimer::singleShot(0, this, [this] {
+        ui_->Image2->setPixmap(skin::Picture(QStringLiteral(":/pictures/background.jpg")));
+    });
+    // The desktop rectangle is the primary screen's area the desktop's panels leave, wherever that screen
+    // stands among others; the window covers exactly that, and never asks for more.
     const QRect desktop = services().sys.DesktopRect();
-    // The right and bottom coordinates of the desktop rectangle, as the window's width and height.
-    SetOuterGeometry(QRect(0, 0, desktop.x() + desktop.width(), desktop.y() + desktop.height()));
+    KeepMinimumWithin(desktop.size());
+    SetOuterGeometry(desktop);
+}
+
+void TForm10::BindKeys() {
+    // The work is in the content pane: the keyboard starts there, not on the covered title-area button.
+    SetFirstFocus(ui_->WebBrowser7);
+    const auto bindKey = [this](const QKeySequence& keys, const std::function<void()>& action) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, action] { Guarded(action); });
+    };
+    bindKey(QKeySequence(Qt::Key_F6), [this] { MoveToPane(true); });
+    bindKey(QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { MoveToPane(false); });
+    bindKey(QKeySequence(Qt::Key_F10), [this] {
+        const QList<QAction*> titles = ui_->MainMenu1->actions();
+        if (!titles.isEmpty()) {
+            ui_->MainMenu1->setFocus(Qt::ShortcutFocusReason);
+            ui_->MainMenu1->setActiveAction(titles.first());
+        }
+    });
+}
+
+std::vector<QWidget*> TForm10::Panes() const {
+    return {ui_->WebBrowser2, ui_->WebBrowser1, ui_->WebBrowser7};
+}
+
+void TForm10::MoveToPane(bool forward) {
+    if (QWidget* pane = focus_order::Next(Panes(), QApplication::focusWidget(), forward)) {
+        pane->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
+bool TForm10::focusNextPrevChild(bool next) {
+    // The title-area button lies beneath the header pane but stays the keyboard's way to the login window:
+    // after the panes.
+    std::vector<QWidget*> order = Panes();
+    order.push_back(ui_->Button2);
+    if (QWidget* area = focus_order::Next(order, QApplication::focusWidget(), next)) {
+        area->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return Form::focusNextPrevChild(next);
 }
 
 AnsiString TForm10::PaneQuery() const {

@@ -58,12 +58,18 @@ protected:
     void FormShow() override;
     void FormClose() override;
     bool FormCloseQuery() override;
+    // Tab goes through the panes in their on-screen order, then to the title-area button.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     std::unique_ptr<Ui::TForm10> ui_;
     void FormCreate();
     AnsiString PaneQuery() const;
     static void RemoveScrollBars(WebBrowser& pane);
+    // The keyboard's ways round the window: F6 and Shift+F6 from pane to pane, F10 to the menu.
+    void BindKeys();
+    std::vector<QWidget*> Panes() const;
+    void MoveToPane(bool forward);
 
     Windows& windows_;
     std::unique_ptr<HttpClient> IdHTTP1_;

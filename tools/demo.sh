@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs and builds what is missing, prepares a demo installation folder, starts the demo question-bank
 # server on 127.0.0.1 and runs the program there, on the display, or on a virtual one when there is none.
+# ZARNIK_DEMO_PORT moves the server off its port (8580).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/install-deps.sh"
@@ -10,15 +11,41 @@ cmake --build "$root/build"
 demo="$root/demo"
 [ -f "$demo/Config.INI" ] || bash "$root/tools/prepare_demo.sh" "$demo" "$root/build/tools/make_jet_db"
 port=${ZARNIK_DEMO_PORT:-8580}
-python3 "$root/tools/demo_server.py" --port "$port" --log "$demo/server.log" 2>/dev/null &
+ready="$(mktemp)"
+rm -f "$ready"
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null; rm -f "$ready"' EXIT
+trap 'exit 130' INT TERM
+python3 "$root/tools/demo_server.py" --port "$port" --port-file "$ready" --log "$demo/server.log" 2>/dev/null &
 server=$!
-trap 'kill $server 2>/dev/null' EXIT
-sleep 0.5
-cd "$demo"
-run=()
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  # No display to show it on: a virtual one, so that the program and its server still run.
-  echo "no display: the program runs on a virtual one (xvfb-run)" >&2
-  run=(xvfb-run -a -s "-screen 0 1280x800x24")
+pids+=("$server")
+# The server says it listens by writing its port; a port another program holds ends it at once. Then the
+# program would show that other program's pages: say so instead.
+for _ in $(seq 50); do
+  [ -s "$ready" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -s "$ready" ]; then
+  echo "demo: port $port on 127.0.0.1 is taken by another program; choose another with ZARNIK_DEMO_PORT, e.g." >&2
+  echo "      ZARNIK_DEMO_PORT=8581 bash tools/demo.sh" >&2
+  exit 1
 fi
-ZARNIK_TIKU_HOST=127.0.0.1:$port ZARNIK_VERSION_HOST=127.0.0.1:$port "${run[@]}" "$root/build/app/zarnik"
+echo "demo: question-bank server on http://127.0.0.1:$port/ (log: $demo/server.log)"
+cd "$demo"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # No display to show it on: a virtual one of its own, so that the program and its server still run.
+  number_file="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number_file" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 50); do [ -s "$number_file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$number_file")"
+  rm -f "$number_file"
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  echo "demo: no display here, so the program runs on the virtual display $DISPLAY."
+  echo "      To see it, take a picture of it from another terminal:"
+  echo "        DISPLAY=$DISPLAY import -window root zarnik.png"
+fi
+echo "demo: stop it with Ctrl+C here, or close the program's main window."
+ZARNIK_TIKU_HOST=127.0.0.1:$port ZARNIK_VERSION_HOST=127.0.0.1:$port "$root/build/app/zarnik"

@@ -20,6 +20,7 @@ TForm7::TForm7(Services& services, Windows& windows)
     ui_->Panel1->setBackgroundRole(QPalette::Light);
 
     Bind(ui_->Button1, &QPushButton::clicked, &TForm7::Button1Click);
+    SetDefaultButton(ui_->Button1);
     IdHTTP1_->OnWorkBegin = [this](std::int64_t total) { Guarded([&] { IdHTTP1WorkBegin(total); }); };
     IdHTTP1_->OnWork = [this](std::int64_t count) { Guarded([&] { IdHTTP1Work(count); }); };
 }

@@ -13,9 +13,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Without a runtime folder (a root shell, a container) Qt falls back to /tmp/runtime-<user> and warns about
+// it on the terminal, which reads like a fault. The same folder, made the way Qt makes it and named in the
+// environment, spares the warning; a folder there that is not the user's own is left to Qt's warning.
+void ProvideRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        return;
+    }
+    const QByteArray user = qgetenv("USER").isEmpty() ? QByteArray::number(::getuid()) : qgetenv("USER");
+    const QByteArray folder = "/tmp/runtime-" + user;
+    ::mkdir(folder.constData(), 0700);
+    struct stat st {};
+    if (::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+        (st.st_mode & 0777) == 0700) {
+        qputenv("XDG_RUNTIME_DIR", folder);
+    }
+}
+
+} // namespace
+
 void PrepareBrowserEngine() {
-    if (::geteuid() == 0) {
+    ProvideRuntimeFolder();
+    // The engine notes a switched-off sandbox on the terminal as if the user had asked for it; when the
+    // program switched it off itself (as root, where the engine cannot run with it) nothing is amiss.
+    bool quietSandbox = false;
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        quietSandbox = true;
     }
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     struct stat st {};
@@ -45,9 +71,18 @@ void PrepareBrowserEngine() {
     if (flags.contains("--disable-gpu") && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
+    // The engine shows screen readers the pages only when told so. Told, it still waits for Qt to find
+    // assistive technology active (the desktop's setting, the AT-SPI bus), so a desktop without any pays
+    // nothing for it. A value the user set stays.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY")) {
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+    }
     RegisterCancelledScheme();
-    // The engine reports its start-up parameters on the terminal unless told not to.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // The engine reports its start-up parameters on the terminal unless told not to; its sandbox note is an
+    // information message of its own (the program writes none of that kind).
+    QLoggingCategory::setFilterRules(
+        quietSandbox ? QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false")
+                     : QStringLiteral("qt.webenginecontext.info=false"));
 }
 
 void UseBrowserEngine(EngineContext& engine) {

@@ -1,5 +1,6 @@
 #include "platform/webengine/PaneView.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Dialogs.h"
 #include "platform/Schemes.h"
 #include "platform/webengine/EngineContext.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 
@@ -23,6 +25,14 @@ PaneView::PaneView(EngineContext& engine, bool browserControls, QWidget* parent)
     : QWebEngineView(parent), engine_(engine), browserControls_(browserControls) {
     if (browserControls_) {
         AddShortcuts();
+    }
+}
+
+void PaneView::childEvent(QChildEvent* event) {
+    QWebEngineView::childEvent(event);
+    // The engine's drawing widget makes its window once it is built, after it was added here.
+    if (event->type() == QEvent::ChildAdded && event->child()->isWidgetType()) {
+        QTimer::singleShot(0, this, [] { accessibility::NameDrawingWindows(); });
     }
 }
 

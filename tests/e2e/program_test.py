@@ -8,6 +8,7 @@ see (window titles, message boxes, screenshots) and at what the server received.
 import argparse
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -554,6 +555,293 @@ class EmptyExamName(OnTheDesktop):
         run("xdotool", "windowactivate", "--sync", str(main))
         time.sleep(0.5)
         self.assertAbove(exam, main)
+
+
+def nodes(tree, path=()):
+    """Every node of an accessibility tree with the names of the nodes above it, depth first."""
+    for item in tree:
+        yield item, path
+        yield from nodes(item["children"], path + (item["name"],))
+
+
+def find(tree, role, name):
+    return next((n for n, _ in nodes(tree) if n["role"] == role and n["name"] == name), None)
+
+
+class ScreenReader(OnTheDesktop):
+    """The program as a screen reader meets it: a private session bus with its own AT-SPI bus, switched on as
+    the desktop's accessibility setting switches it on, and the tree read with pyatspi."""
+
+    def setUp(self):
+        super().setUp()
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.bus_address = self.bus.stdout.readline().strip()
+        self.assertTrue(self.bus_address, "no session bus")
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
+        self.launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        switch = ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                  "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
+                  "variant:boolean:true"]
+        self.assertTrue(wait_for(lambda: subprocess.run(switch, env=env, capture_output=True, timeout=10)
+                                 .returncode == 0, 10), "the accessibility bus did not start")
+
+    def tearDown(self):
+        super().tearDown()
+        for process in (self.launcher, self.bus):
+            process.terminate()
+            process.wait()
+        # The launcher leaves its bus's address on the display, where the next program would look for it.
+        run("xprop", "-root", "-remove", "AT_SPI_BUS")
+
+    def program_environment(self):
+        return {"DBUS_SESSION_BUS_ADDRESS": self.bus_address}
+
+    def tree(self):
+        result = subprocess.run(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "a11y_tree.py")],
+                                env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus_address),
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        apps = json.loads(result.stdout)
+        self.assertEqual(len(apps), 1, "the program is not on the accessibility bus")
+        return apps[0]["children"]
+
+    def window_tree(self, caption):
+        """The window's subtree, once its contents are there."""
+        def found():
+            return next((w for w in self.tree() if w["role"] == "frame" and re.fullmatch(caption, w["name"])),
+                        None)
+        window = wait_for(found, 15, 0.5)
+        self.assertTrue(window, "%s is not in the accessibility tree" % caption)
+        return window
+
+    def focused_pane(self):
+        main = self.window_tree("民法")
+        panes = [n["name"] for n, _ in nodes([main]) if n["role"] == "filler" and n["focused"]
+                 and n["name"] in ("标题导航", "左侧分类", "题目内容")]
+        return panes[0] if len(panes) == 1 else panes
+
+    def assertNamed(self, window):
+        """Everything of the program's own that is showing and read out has a name (pages speak for
+        themselves)."""
+        def own(item):
+            if item["role"] == "document web":
+                return
+            yield item
+            for child in item["children"]:
+                yield from own(child)
+        unnamed = [n["role"] for n in own(window) if n["showing"] and not n["name"].strip()
+                   and n["role"] in ("push button", "label", "link", "progress bar", "text", "image")]
+        self.assertEqual(unnamed, [], "unnamed controls in %s" % window["name"])
+
+    def key(self, window, *keys):
+        run("xdotool", "windowactivate", "--sync", str(window))
+        run("xdotool", "key", *keys)
+
+
+class Accessible(ScreenReader):
+    def test_the_pages_reach_the_screen_reader_and_the_keyboard_starts_in_the_content_pane(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        tree = wait_for(lambda: (lambda t: t if find(t, "heading", "科目分类") else None)(self.tree()), 20, 0.5)
+        self.assertTrue(tree, "the pages' contents are not in the tree")
+        panes = {n["name"]: n for n, _ in nodes(tree) if n["role"] == "filler"}
+        self.assertTrue(find([panes["题目内容"]], "heading", "欢迎使用 民法 训练题库"))
+        self.assertTrue(find([panes["题目内容"]], "link", "开始做题"))
+        self.assertTrue(find([panes["左侧分类"]], "link", "刑法"))
+        self.assertTrue(find([panes["标题导航"]], "link", "首页"))
+        self.assertEqual(self.focused_pane(), "题目内容")
+        # Covered controls are there under their names, but not showing; the engine's drawing windows have
+        # names of their own.
+        button = find(tree, "push button", "打开考生登陆窗口")
+        self.assertTrue(button and not button["showing"])
+        self.assertFalse(find(tree, "label", "再   见")["showing"])
+        self.assertNotIn("Offscreen", [n["name"] for n, _ in nodes(tree)])
+        self.assertNamed(self.window_tree("民法"))
+
+        # F6 and Shift+F6 go round the panes.
+        for keys, pane in ((["F6"], "标题导航"), (["F6"], "左侧分类"), (["shift+F6"], "标题导航"),
+                           (["shift+F6"], "题目内容")):
+            self.key(main, *keys)
+            self.assertTrue(wait_for(lambda: self.focused_pane() == pane, 5, 0.3),
+                            "%s did not reach %s: %s" % (keys, pane, self.focused_pane()))
+        # F10 opens the menu; Esc closes it.
+        self.key(main, "F10")
+        self.assertTrue(wait_for(lambda: find(self.tree(), "menu item", "扩展区域")["showing"], 5, 0.3))
+        self.key(main, "Escape", "Escape")
+
+    def test_the_small_windows_are_named_close_on_esc_and_answer_enter(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        for row, caption in ((0, "关于软件..."), (1, ".* — 诚邀加盟"), (2, "代理商加盟")):
+            self.menu(main, 187, row)
+            window = the_window(caption, 10)
+            self.assertTrue(window, caption)
+            tree = self.window_tree(caption)
+            self.assertNamed(tree)
+            ok = find([tree], "push button", "确定")
+            self.assertTrue(ok["focused"], "the focus is not on 确定")
+            if row == 0:
+                link = next(n for n, _ in nodes([tree]) if n["role"] == "link")
+                self.assertTrue(link["name"].startswith("网    站：") and link["focusable"])
+                self.key(window, "Return")
+            else:
+                # The partner sentence broken over two lines is read once, whole.
+                if row == 1:
+                    names = [n["name"] for n, _ in nodes([tree]) if n["showing"]]
+                    self.assertTrue([n for n in names if n.endswith("》诚邀您合作开发各种考试软件，欢迎老师加盟，我们为您提供专业平台。")],
+                                    names)
+                    self.assertNotIn("种考试软件，欢迎老师加盟，我们为您提供专业平台。", names)
+                self.key(window, "Escape")
+            self.assertTrue(wait_for(lambda: not windows(caption), 5), "%s stayed open" % caption)
+            self.assertTrue(wait_for(lambda: self.focused_pane() == "题目内容", 5, 0.3),
+                            "the focus did not return to the content pane: %s" % self.focused_pane())
+
+        # The update window: Enter is its button's (the check and its box), Esc closes it.
+        self.menu(main, 113, 0)
+        update = the_window("升级更新", 10)
+        self.assertTrue(update)
+        self.assertNamed(self.window_tree("升级更新"))
+        versions = self.requests("GET /sikao/down/pro/")
+        self.key(update, "Return")
+        box = the_window("考试软件", 10)
+        self.assertTrue(box, "Enter did not press 在线升级")
+        self.assertGreater(self.requests("GET /sikao/down/pro/"), versions)
+        self.press_ok(str(box))
+        if windows("升级更新"):
+            self.key(update, "Escape")
+        self.assertTrue(wait_for(lambda: not windows("升级更新"), 5))
+
+        # The login window: Tab from the content pane's last link reaches the title-area button.
+        run("xdotool", "windowactivate", "--sync", str(main))
+        for _ in range(30):
+            run("xdotool", "key", "Tab")
+            time.sleep(0.1)
+            button = find(self.tree(), "push button", "打开考生登陆窗口")
+            if button["focused"]:
+                break
+        self.assertTrue(button["focused"], "Tab did not reach the title-area button")
+        run("xdotool", "key", "space")
+        login = the_window("考生登陆", 10)
+        self.assertTrue(login)
+        self.assertTrue(wait_for(lambda: find([self.window_tree("考生登陆")], "document web", "考生登录"), 10, 0.5))
+        self.assertNamed(self.window_tree("考生登陆"))
+        self.key(login, "Escape")
+        self.assertTrue(wait_for(lambda: not windows("考生登陆"), 5), "Esc left the login window open")
+
+
+class AccessibleExamChoice(ScreenReader):
+    prepare_options = [""]
+
+    def test_the_exam_choice_is_named_and_closes_on_esc(self):
+        self.start("1.0.0")
+        exam = the_window("组卷考试")
+        self.assertTrue(exam, "the exam-choice window did not appear")
+        tree = self.window_tree("组卷考试")
+        self.assertTrue(find([tree], "progress bar", "组卷进度"))
+        self.assertNamed(tree)
+        self.key(exam, "Escape")
+        self.assertTrue(wait_for(lambda: not windows("组卷考试"), 5), "Esc left the exam choice open")
+
+
+class DoubleScale(OnTheDesktop):
+    """The windows on a 1920 x 1080 screen scaled to 200 %: a display of their own, with its window manager."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten",
+                                        "tcp"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        number = cls.display.stdout.readline().strip()
+        cls.previous_display = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = ":" + number
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.display.terminate()
+        cls.display.wait()
+        if cls.previous_display is None:
+            os.environ.pop("DISPLAY", None)
+        else:
+            os.environ["DISPLAY"] = cls.previous_display
+
+    def program_environment(self):
+        return {"QT_SCALE_FACTOR": "2"}
+
+    def menu(self, main, title_x, item_row):
+        x, y = client_origin(main)
+        run("xdotool", "mousemove", str(x + 2 * title_x), str(y + 20), "click", "1")
+        time.sleep(0.5)
+        run("xdotool", "mousemove", str(x + 2 * title_x + 8), str(y + 66 + 44 * item_row), "click", "1")
+
+    def assertOnScreen(self, window):
+        x, y, w, h = outer(window)
+        self.assertTrue(x >= 0 and y >= 0 and x + w <= 1920 and y + h <= 1080, "outside the screen: %s" %
+                        ((x, y, w, h),))
+
+
+class AtDoubleScale(DoubleScale):
+    def test_every_window_fits_the_screen(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        # As large as the screen, title bar included, and no larger (the frame's odd device pixels round to
+        # whole logical ones at 200 %).
+        self.assertOnScreen(main)
+        x, y, w, h = outer(main)
+        self.assertLessEqual(max(x, y, 1920 - x - w, 1080 - y - h), 2, (x, y, w, h))
+        screenshot("scale200-main.png")
+        for row, caption, picture in ((0, "关于软件...", "about"), (1, ".* — 诚邀加盟", "teachers"),
+                                      (2, "代理商加盟", "agents")):
+            self.menu(main, 187, row)
+            window = the_window(caption, 10)
+            self.assertTrue(window, caption)
+            time.sleep(0.5)
+            self.assertOnScreen(window)
+            screenshot("scale200-%s.png" % picture)
+            run("xdotool", "windowactivate", "--sync", str(window), "key", "Escape")
+            self.assertTrue(wait_for(lambda: not windows(caption), 5))
+        self.menu(main, 113, 0)
+        update = the_window("升级更新", 10)
+        self.assertTrue(update)
+        time.sleep(0.5)
+        self.assertOnScreen(update)
+        screenshot("scale200-update.png")
+        run("xdotool", "windowactivate", "--sync", str(update), "key", "Return")
+        box = the_window("考试软件", 10)
+        self.assertTrue(box)
+        time.sleep(0.5)
+        self.assertOnScreen(box)
+        screenshot("scale200-update-box.png")
+        self.press_ok(str(box))
+        if windows("升级更新"):
+            run("xdotool", "windowactivate", "--sync", str(update), "key", "Escape")
+        run("xdotool", "windowactivate", "--sync", str(main))
+        for _ in range(30):
+            run("xdotool", "key", "Tab")
+            time.sleep(0.1)
+            run("xdotool", "key", "space")
+            if wait_for(lambda: windows("考生登陆"), 0.3):
+                break
+        login = the_window("考生登陆", 5)
+        self.assertTrue(login, "the login window did not open from the keyboard")
+        time.sleep(1)
+        self.assertOnScreen(login)
+        screenshot("scale200-login.png")
+
+
+class ExamChoiceAtDoubleScale(DoubleScale):
+    prepare_options = [""]
+
+    def test_the_exam_choice_fits_the_screen(self):
+        self.start("1.0.0")
+        exam = the_window("组卷考试")
+        self.assertTrue(exam)
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_scrj.asp") >= 1))
+        time.sleep(1.5)
+        self.assertOnScreen(exam)
+        screenshot("scale200-exam-choice.png")
 
 
 class ServerDownAtStart(Installation):

@@ -2,8 +2,10 @@
 #include "tests/support/TestApp.h"
 #include "tests/support/Widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -163,6 +165,55 @@ TEST_F(InfoWindows, WebSiteLineOpensOnlyOnAClickReleasedOverIt) {
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&line, &release);
     EXPECT_EQ(app.log.entries.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+void Press(QWidget* widget, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
+                    key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+    QApplication::sendEvent(widget, &press);
+}
+
+TEST_F(InfoWindows, TheWebSiteLineIsAKeyboardLinkAndEnterElsewherePressesOk) {
+    app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\nxxjs=http://dealer.example/about\r\n"));
+    app.about->Show();
+    auto* link = Child<QLabel>(app.about, "Label7");
+    EXPECT_EQ(link->focusPolicy(), Qt::StrongFocus);
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(link);
+    ASSERT_TRUE(described);
+    EXPECT_EQ(described->role(), QAccessible::Link);
+    EXPECT_EQ(described->text(QAccessible::Name), link->text());
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        app.log.entries.clear();
+        Press(link, key);
+        EXPECT_EQ(app.log.entries, QStringList{QStringLiteral("open http://dealer.example/about")});
+    }
+    // A screen reader's press goes the same way.
+    app.log.entries.clear();
+    described->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_EQ(app.log.entries, QStringList{QStringLiteral("open http://dealer.example/about")});
+
+    // 确定 is the window's default: Enter anywhere else in the window presses it.
+    EXPECT_TRUE(Child<QPushButton>(app.about, "Button1")->isDefault());
+    Press(app.about, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(app.about->Visible());
+}
+
+TEST_F(InfoWindows, APartnerSentenceBrokenOverTwoLinesIsReadOnce) {
+    app.jiameng->Show();
+    auto* first = Child<QLabel>(app.jiameng, "Label2");
+    auto* second = Child<QLabel>(app.jiameng, "Label3");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(first)->text(QAccessible::Name),
+              first->text() + second->text());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(second)->state().invisible);
+    // What a person sees stays as it was.
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(first->text().endsWith(second->text()));
 }
 
 } // namespace

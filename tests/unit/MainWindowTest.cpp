@@ -1,6 +1,7 @@
 #include "tests/support/TestApp.h"
 #include "tests/support/Widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSplitter>
@@ -289,6 +290,58 @@ TEST(StartUp, WindowsTakeTheirDesignedOuterBounds) {
     app.about->Hide();
     app.about->Show();
     EXPECT_LE((app.about->frameGeometry().center() - mainCentre).manhattanLength(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The primary screen's work area as the system reports it, and what the main window must then cover.
+struct ScreenCase {
+    const char* name;
+    QRect desktop;
+};
+
+class MainWindowOnScreen : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(MainWindowOnScreen, CoversThePrimaryWorkAreaExactlyAndAsksForNoMore) {
+    TestApp app;
+    app.WriteConfig(QStringLiteral("[OLEDB5]\r\nkaoshi=民法\r\n"));
+    app.sys.desktop = GetParam().desktop;
+    // A main window made on this screen: the sizing is its creation's.
+    TForm10 window(app.services, app.set->windows);
+    window.Show();
+    EXPECT_EQ(window.frameGeometry(), GetParam().desktop);
+    EXPECT_LE(window.minimumWidth(), GetParam().desktop.width());
+    EXPECT_LE(window.minimumHeight(), GetParam().desktop.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainWindowOnScreen,
+                         ::testing::Values(ScreenCase{"OneScreen", QRect(0, 0, 1920, 1080)},
+                                           ScreenCase{"PrimaryRightOfAnother", QRect(1280, 0, 1920, 1080)},
+                                           ScreenCase{"PrimaryBelowAnother", QRect(0, 1024, 1280, 800)},
+                                           ScreenCase{"PanelAlongTheTop", QRect(0, 32, 1920, 1048)},
+                                           ScreenCase{"ScaledTo200Percent", QRect(0, 0, 960, 540)}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, CoveredControlsAreNamedButNotShowingAndTheKeyboardStartsInTheContentPane) {
+    form().Show();
+    for (const char* covered : {"Button2", "Label1", "Label2"}) {
+        QAccessibleInterface* described =
+            QAccessible::queryAccessibleInterface(Child<QWidget>(form(), covered));
+        ASSERT_TRUE(described) << covered;
+        EXPECT_TRUE(described->state().invisible) << covered;
+        EXPECT_FALSE(described->text(QAccessible::Name).isEmpty()) << covered;
+    }
+    EXPECT_EQ(Child<QWidget>(form(), "Button2")->accessibleName(), QStringLiteral("打开考生登陆窗口"));
+    auto* content = Child<WebBrowser>(form(), "WebBrowser7");
+    EXPECT_TRUE(content == form().focusWidget() || content->isAncestorOf(form().focusWidget()));
 }
 
 } // namespace
