@@ -1209,7 +1209,9 @@ class PopupFlood(OnTheDesktop):
         after = rss_kib(self.program.pid)
         sys.stderr.write("\n[program and engine RSS: %d MiB before 50 pop-ups, %d MiB after] "
                          % (before // 1024, after // 1024))
-        self.assertLess(after - before, 20 * 1024)
+        # A sanitizer keeps freed memory in quarantine on purpose: the bound speaks of the plain build.
+        if "ASAN_OPTIONS" not in os.environ:
+            self.assertLess(after - before, 20 * 1024)
 
 
 class CookieBomb(Installation):
