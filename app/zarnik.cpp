@@ -1,14 +1,14 @@
 // The program's entry: application title, the fixed set of windows, the message loop.
 
 #include "app/WindowSet.h"
-#include "platform/Dialogs.h"
-#include "platform/EndingSignals.h"
-#include "platform/SocketHttpClient.h"
-#include "platform/SystemCalls.h"
-#include "platform/Translations.h"
-#include "platform/WindowSystem.h"
+#include "platform/basics/SocketHttpClient.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EngineSetup.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/EndingSignals.h"
+#include "platform/widgets/SystemCalls.h"
+#include "platform/widgets/Translations.h"
+#include "platform/widgets/WindowSystem.h"
 #include "resources/Skin.h"
 
 #include <QApplication>
@@ -31,8 +31,12 @@ int main(int argc, char* argv[]) {
     sys.beforeExit = [&engine] { engine.Close(); };
     // A logout or shutdown ends the process the way the main window's close does: profile written, then exit.
     EndOnSignals([&sys] { sys.ExitProcess(0); });
-    Services services{sys, dialogs, nullptr, [] { return std::make_unique<SocketHttpClient>(); },
-                      [&engine] { return engine.Downloading(); }};
+    Services services{sys,
+                      dialogs,
+                      nullptr,
+                      [] { return std::make_unique<SocketHttpClient>(); },
+                      [&engine] { return engine.Downloading(); },
+                      {}};
     // Never destroyed before the process ends: closing the main window ends the process at once.
     WindowSet set(services, sys);
 

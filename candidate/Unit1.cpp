@@ -2,10 +2,10 @@
 
 #include "candidate/ui_Unit1.h"
 
-#include "core/Markers.h"
 #include "core/SharedState.h"
+#include "markers/Markers.h"
+#include "pages/ServerPages.h"
 #include "resources/Skin.h"
-#include "shell/ServerPages.h"
 
 TForm1::TForm1(Services& services, Windows& windows)
     : Form(services), ui_(std::make_unique<Ui::TForm1>()), windows_(windows) {

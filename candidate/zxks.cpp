@@ -2,9 +2,9 @@
 
 #include "candidate/ui_zxks.h"
 
-#include "core/Markers.h"
-#include "platform/Dialogs.h"
-#include "shell/ServerPages.h"
+#include "markers/Markers.h"
+#include "pages/ServerPages.h"
+#include "platform/widgets/Dialogs.h"
 
 Txzks::Txzks(Services& services) : Form(services), ui_(std::make_unique<Ui::Txzks>()) {
     ui_->setupUi(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@ namespace Ui {
 class Txzks;
 }
 
-// The exam-assembly window: shows the server's exam list; choosing an exam reports its number and shows its
+// The exam-choice window: shows the server's exam list; choosing an exam reports its number and shows its
 // name, and keeps the page where it was.
 class Txzks final : public Form {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AnsiText.h"
+#include "platform/basics/AnsiText.h"
 
 // The switches several windows share, process-wide, owned by the window set: the pane routing the main
 // window arms and the login window re-arms, and the choice of the manual update that turns the automatic

@@ -1,7 +1,7 @@
 #include "core/U_DBM.h"
 
-#include "platform/IniFile.h"
-#include "platform/SystemCalls.h"
+#include "platform/basics/IniFile.h"
+#include "platform/widgets/SystemCalls.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AdoConnection.h"
-#include "platform/AnsiText.h"
+#include "platform/basics/AdoConnection.h"
+#include "platform/basics/AnsiText.h"
 
 class SystemCalls;
 

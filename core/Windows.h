@@ -9,7 +9,7 @@ struct SharedState;
 struct Windows {
     Form* Form10 = nullptr;      // main window
     Form* Form1 = nullptr;       // login window
-    Form* xzks = nullptr;        // exam-assembly window
+    Form* xzks = nullptr;        // exam-choice window
     Form* Form7 = nullptr;       // update window
     TDBM* DBM = nullptr;         // data module
     Form* About = nullptr;       // About window

@@ -3,7 +3,7 @@
 #include "info/ui_PartnerWindow.h"
 
 #include "info/Pictures.h"
-#include "platform/Accessibility.h"
+#include "platform/widgets/Accessibility.h"
 
 PartnerWindow::PartnerWindow(Services& services, const Texts& texts)
     : Form(services), ui_(std::make_unique<Ui::PartnerWindow>()) {

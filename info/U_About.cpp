@@ -5,8 +5,8 @@
 #include "core/U_DBM.h"
 #include "info/Maker.h"
 #include "info/Pictures.h"
-#include "platform/Accessibility.h"
-#include "platform/SystemCalls.h"
+#include "platform/widgets/Accessibility.h"
+#include "platform/widgets/SystemCalls.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

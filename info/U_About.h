@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Windows.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <memory>
 

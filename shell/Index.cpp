@@ -4,11 +4,11 @@
 
 #include "core/SharedState.h"
 #include "core/U_DBM.h"
-#include "platform/Dialogs.h"
-#include "platform/FocusOrder.h"
-#include "platform/SystemCalls.h"
+#include "pages/ServerPages.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/FocusOrder.h"
+#include "platform/widgets/SystemCalls.h"
 #include "resources/Skin.h"
-#include "shell/ServerPages.h"
 #include "upgrade/Upgrade.h"
 
 #include <QApplication>

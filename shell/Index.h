@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/Windows.h"
-#include "platform/AnsiText.h"
-#include "platform/Form.h"
+#include "platform/basics/AnsiText.h"
+#include "platform/widgets/Form.h"
 
-#include "platform/HttpClient.h"
+#include "platform/basics/HttpClient.h"
 #include <memory>
 
 #include <QDateTime>

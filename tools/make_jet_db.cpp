@@ -2,7 +2,7 @@
 //   make_jet_db <file> <password>
 // The password is taken as UTF-8 text.
 
-#include "platform/JetHeader.h"
+#include "platform/basics/JetHeader.h"
 
 #include <QString>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "update/ui_Unit7.h"
 
 #include "core/U_DBM.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "upgrade/Upgrade.h"
 
 #include <QCoreApplication>

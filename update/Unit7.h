@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Windows.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
-#include "platform/HttpClient.h"
+#include "platform/basics/HttpClient.h"
 #include <memory>
 
 namespace Ui {

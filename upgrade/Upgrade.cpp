@@ -1,10 +1,10 @@
 #include "upgrade/Upgrade.h"
 
 #include "core/U_DBM.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
-#include "platform/HttpClient.h"
-#include "platform/SystemCalls.h"
+#include "platform/basics/HttpClient.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/SystemCalls.h"
 
 #include <cstdlib>
 

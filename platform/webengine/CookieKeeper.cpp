@@ -1,6 +1,6 @@
 #include "platform/webengine/CookieKeeper.h"
 
-#include "platform/CookieBudget.h"
+#include "platform/basics/CookieBudget.h"
 
 #include <QLoggingCategory>
 #include <QNetworkCookie>

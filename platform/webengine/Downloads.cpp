@@ -2,10 +2,10 @@
 
 #include "platform/webengine/DownloadOrigin.h"
 
-#include "platform/Dialogs.h"
-#include "platform/DownloadRules.h"
-#include "platform/Errors.h"
+#include "platform/basics/DownloadRules.h"
 #include "platform/webengine/EnginePage.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Errors.h"
 
 #include <QDir>
 #include <QFile>

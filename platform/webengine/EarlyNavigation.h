@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Navigation.h"
+#include "platform/basics/Navigation.h"
 
 #include <QElapsedTimer>
 #include <QString>

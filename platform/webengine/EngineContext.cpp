@@ -1,10 +1,10 @@
 #include "platform/webengine/EngineContext.h"
 
-#include "platform/Errors.h"
 #include "platform/webengine/Cancelled.h"
 #include "platform/webengine/CookieKeeper.h"
 #include "platform/webengine/Downloads.h"
 #include "platform/webengine/EngineLog.h"
+#include "platform/widgets/Errors.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/webengine/EnginePage.h"
 
-#include "platform/Schemes.h"
+#include "platform/basics/Schemes.h"
 #include "platform/webengine/DocumentWatch.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EngineLog.h"

@@ -1,7 +1,7 @@
 #include "platform/webengine/ExternalLinks.h"
 
-#include "platform/Dialogs.h"
-#include "platform/PageBoxRules.h"
+#include "platform/basics/PageBoxRules.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>

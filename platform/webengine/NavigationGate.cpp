@@ -1,6 +1,6 @@
 #include "platform/webengine/NavigationGate.h"
 
-#include "platform/Navigation.h"
+#include "platform/basics/Navigation.h"
 #include "platform/webengine/Cancelled.h"
 #include "platform/webengine/EarlyNavigation.h"
 

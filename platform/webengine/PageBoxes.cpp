@@ -1,7 +1,7 @@
 #include "platform/webengine/PageBoxes.h"
 
-#include "platform/Dialogs.h"
 #include "platform/webengine/Printing.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QAuthenticator>
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DownloadRules.h"
-#include "platform/PageBoxRules.h"
+#include "platform/basics/DownloadRules.h"
+#include "platform/basics/PageBoxRules.h"
 
 #include <QElapsedTimer>
 #include <QSet>

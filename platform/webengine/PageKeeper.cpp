@@ -1,12 +1,12 @@
 #include "platform/webengine/PageKeeper.h"
 
-#include "platform/Errors.h"
-#include "platform/PageLife.h"
+#include "platform/basics/PageLife.h"
 #include "platform/webengine/Cancelled.h"
 #include "platform/webengine/DocumentWatch.h"
 #include "platform/webengine/EngineLog.h"
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/HangWatch.h"
+#include "platform/widgets/Errors.h"
 
 #include <QTimer>
 #include <QWebEngineLoadingInfo>

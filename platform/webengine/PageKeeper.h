@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LoadFailure.h"
+#include "platform/basics/LoadFailure.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,11 +1,11 @@
 #include "platform/webengine/PaneView.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Dialogs.h"
-#include "platform/Schemes.h"
+#include "platform/basics/Schemes.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/Printing.h"
+#include "platform/widgets/Accessibility.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QContextMenuEvent>
 #include <QLineEdit>

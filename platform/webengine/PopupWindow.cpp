@@ -1,8 +1,8 @@
 #include "platform/webengine/PopupWindow.h"
 
-#include "platform/Dialogs.h"
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/PaneView.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QVBoxLayout>
 

@@ -16,7 +16,6 @@ public:
     explicit PopupWindow(EngineContext& engine);
 
     EnginePage* Page() const { return page_; }
-    PaneView* View() const { return view_; }
 
 private:
     PaneView* view_;

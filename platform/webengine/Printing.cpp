@@ -1,7 +1,7 @@
 #include "platform/webengine/Printing.h"
 
-#include "platform/Dialogs.h"
-#include "platform/DownloadRules.h"
+#include "platform/basics/DownloadRules.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QDir>
 #include <QPrinter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/WebBrowser.h"
 #include "platform/webengine/EngineSetup.h"
+#include "platform/widgets/WebBrowser.h"
 #include "tests/e2e/DemoServer.h"
 #include "tests/e2e/EngineForTests.h"
 #include "tests/support/TestApp.h"

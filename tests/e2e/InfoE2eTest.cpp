@@ -1,4 +1,4 @@
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "tests/e2e/E2e.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "platform/Translations.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EngineSetup.h"
+#include "platform/widgets/Translations.h"
 #include "tests/e2e/EngineForTests.h"
 
 #include <QApplication>

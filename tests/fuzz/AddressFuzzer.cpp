@@ -1,7 +1,7 @@
 // Addresses across a browser pane: any text encodes to an ASCII address or none, and any engine address
 // decodes without failing, keeping every escape of an ASCII character it holds.
 
-#include "platform/Addresses.h"
+#include "platform/basics/Addresses.h"
 
 #include <QString>
 #include <QUrl>

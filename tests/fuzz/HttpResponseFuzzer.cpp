@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the HTTP response reader, delivered in pieces of varying size, and checks that it
 // either returns a response or throws std::runtime_error, never reading past what it was given.
 
-#include "platform/HttpResponse.h"
+#include "platform/basics/HttpResponse.h"
 
 #include <cstdint>
 #include <cstring>

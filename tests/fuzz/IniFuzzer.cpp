@@ -1,7 +1,7 @@
 // The INI lookup on any file's bytes: it returns a value no longer than the private-profile buffer allows,
 // taken from the file (or the fallback), and never fails.
 
-#include "platform/IniFile.h"
+#include "platform/basics/IniFile.h"
 
 #include <cstdint>
 #include <string>

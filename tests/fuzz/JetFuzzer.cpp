@@ -1,8 +1,8 @@
 // The database file header and the connection string: arbitrary bytes give a header or nothing, and any
 // folder name, quoted, reads back unchanged from the connection string.
 
-#include "platform/AdoConnection.h"
-#include "platform/JetHeader.h"
+#include "platform/basics/AdoConnection.h"
+#include "platform/basics/JetHeader.h"
 
 #include <cstdint>
 #include <span>

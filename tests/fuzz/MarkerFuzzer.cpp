@@ -1,7 +1,7 @@
 // The marker operation on any address and markers: the result is a piece of the source, and AnsiPos agrees
 // with a plain search that skips matches starting on a GBK trail byte.
 
-#include "core/Markers.h"
+#include "markers/Markers.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // GBK and UTF text at the program's edges: any bytes convert without failing, and text that came from a
 // conversion converts back to itself.
 
-#include "platform/AnsiText.h"
+#include "platform/basics/AnsiText.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Dialogs.h"
-#include "platform/HttpClient.h"
-#include "platform/SystemCalls.h"
-#include "platform/WebBrowser.h"
+#include "platform/basics/HttpClient.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/SystemCalls.h"
+#include "platform/widgets/WebBrowser.h"
 
 #include <QDateTime>
 #include <QStringList>

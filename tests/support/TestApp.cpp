@@ -1,7 +1,7 @@
 #include "tests/support/TestApp.h"
 
-#include "platform/JetHeader.h"
-#include "platform/SocketHttpClient.h"
+#include "platform/basics/JetHeader.h"
+#include "platform/basics/SocketHttpClient.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,7 @@ TestApp::TestApp(Engine engine, Database database)
                    }
                    return std::make_unique<FakeHttpClient>(log);
                },
+               {},
                {}} {
     sys.currentDirectory = dir.path().toStdString();
     if (engine == Engine::Fake) {

@@ -1,4 +1,4 @@
-#include "platform/AnsiText.h"
+#include "platform/basics/AnsiText.h"
 
 #include <gtest/gtest.h>
 

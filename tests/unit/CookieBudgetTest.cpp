@@ -1,4 +1,4 @@
-#include "platform/CookieBudget.h"
+#include "platform/basics/CookieBudget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/U_DBM.h"
-#include "platform/JetHeader.h"
+#include "platform/basics/JetHeader.h"
 #include "tests/support/Fakes.h"
 
 #include <QDir>

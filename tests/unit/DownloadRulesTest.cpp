@@ -1,4 +1,4 @@
-#include "platform/DownloadRules.h"
+#include "platform/basics/DownloadRules.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/FocusOrder.h"
+#include "platform/widgets/FocusOrder.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/Form.h"
-#include "platform/Errors.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Errors.h"
 #include "tests/support/Fakes.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ protected:
     EventLog log;
     RecordingSystemCalls sys{log};
     RecordingDialogs dialogs{log};
-    Services services{sys, dialogs, nullptr, {}, {}};
+    Services services{sys, dialogs, nullptr, {}, {}, {}};
 };
 
 TEST_F(FormSemantics, ShowHandlerRunsOnlyOnHiddenToShownAndBeforeTheWindowIsVisible) {

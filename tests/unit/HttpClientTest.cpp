@@ -1,4 +1,4 @@
-#include "platform/SocketHttpClient.h"
+#include "platform/basics/SocketHttpClient.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/WireServer.h"
 

@@ -1,4 +1,4 @@
-#include "platform/IniFile.h"
+#include "platform/basics/IniFile.h"
 #include "tests/support/CaseNames.h"
 
 #include <QTemporaryDir>

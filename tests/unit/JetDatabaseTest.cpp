@@ -1,5 +1,5 @@
-#include "platform/AdoConnection.h"
-#include "platform/JetHeader.h"
+#include "platform/basics/AdoConnection.h"
+#include "platform/basics/JetHeader.h"
 #include "tests/support/CaseNames.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "platform/LoadFailure.h"
-#include "platform/PageLife.h"
+#include "platform/basics/LoadFailure.h"
+#include "platform/basics/PageLife.h"
 #include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/Markers.h"
+#include "markers/Markers.h"
 #include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/Navigation.h"
+#include "platform/basics/Navigation.h"
 #include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>

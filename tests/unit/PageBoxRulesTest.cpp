@@ -1,4 +1,4 @@
-#include "platform/PageBoxRules.h"
+#include "platform/basics/PageBoxRules.h"
 #include "tests/support/CaseNames.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform/WebBrowser.h"
+#include "platform/widgets/WebBrowser.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/Fakes.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Schemes.h"
+#include "platform/basics/Schemes.h"
 #include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>

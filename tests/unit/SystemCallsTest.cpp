@@ -1,4 +1,4 @@
-#include "platform/SystemCalls.h"
+#include "platform/widgets/SystemCalls.h"
 #include "tests/support/CaseNames.h"
 
 #include <QDir>
