@@ -435,7 +435,9 @@ class Desktop(OnTheDesktop):
             self.assertTrue(stopped[0], "the windows went only with the process")
             self.assertIn(main, unmapped)
             self.assertGreaterEqual(unmapped[main] - closed, 0.85)
-            self.assertLessEqual(unmapped[main], unmapped[about])
+            # The other windows go with the main one, not after the engine's shutdown (each window's watcher
+            # reads its events on its own, so their order says nothing).
+            self.assertLess(abs(unmapped[about] - unmapped[main]), 0.5)
             self.assertEqual(windows("民法"), [])
             self.assertEqual(windows("关于软件..."), [])
             screenshot("close-at-the-animations-end.png")
@@ -1288,7 +1290,16 @@ class DownloadBrokenOff(Downloads):
         self.assertEqual(self.requests("GET /tiku/download.asp"), 6)
         self.assertEqual(most, 1, "progress windows stacked")
         self.failure_box("服务器发送的文件不完整")
-        run("xdotool", "key", "--window", str(active()), "Escape")  # 取消
+        # 取消, in the box (the newest window of the two): a key sent before the box has the focus is lost.
+        for _ in range(5):
+            shown = windows("考试软件")
+            if not shown:
+                break
+            box = str(max(int(w) for w in shown))
+            run("xdotool", "windowactivate", "--sync", box)
+            run("xdotool", "key", "--window", box, "Escape")
+            if wait_for(lambda: box not in windows("考试软件"), 2):
+                break
         self.assertTrue(wait_for(lambda: not windows("考试软件"), 10), run("wmctrl", "-l"))
         time.sleep(1)
         self.assertEqual(os.listdir(folder), [])
