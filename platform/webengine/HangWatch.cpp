@@ -51,14 +51,16 @@ void HangWatch::Tick() {
         return;
     }
     if (asking_) {
-        if (askedAt_.elapsed() >= kHungAfterMs) {
+        // Counted in the watch's own ticks, not by the clock: when the program itself was held up, its ticks
+        // were too, and the page's answer may be waiting behind them.
+        if (++ticksAsking_ * kAskEveryMs >= kHungAfterMs) {
             Forget();
             Q_EMIT Hung();
         }
         return;
     }
     asking_ = true;
-    askedAt_.start();
+    ticksAsking_ = 0;
     page_.RunScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
                     [this, generation = generation_](const QVariant&) {
                         if (generation == generation_) {

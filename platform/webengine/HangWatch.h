@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 
 class EnginePage;
@@ -49,7 +48,7 @@ private:
     QTimer* timer_;
     int generation_ = 0;
     bool asking_ = false;
-    QElapsedTimer askedAt_;
+    int ticksAsking_ = 0;
     int userWaits_ = 0;
     qint64 waitingPid_ = 0;
 };

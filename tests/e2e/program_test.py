@@ -1362,7 +1362,6 @@ class EndedBySignal(Installation):
             with self.subTest(signal=number):
                 shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
                 logins = self.requests("POST /tiku/soft_Login.asp")
-                ups = self.requests("GET /tiku/soft_up.asp")
                 self.start("1.0.0")
                 self.assertTrue(wait_for(lambda: self.requests("POST /tiku/soft_Login.asp") == logins + 1),
                                 "the page did not sign in")
@@ -1370,9 +1369,11 @@ class EndedBySignal(Installation):
                 self.program.send_signal(number)
                 self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
                 self.assertEqual(self.program.returncode, 0)
+                # The next start's first header request carries the session of the login.
+                ups = self.requests("GET /tiku/soft_up.asp")
                 self.start("1.0.0")
-                self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == ups + 2))
-                self.assertIn("ZARNIKSESSION=", self.lines("GET /tiku/soft_up.asp")[ups + 1])
+                self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") > ups), "no header request")
+                self.assertIn("ZARNIKSESSION=", self.lines("GET /tiku/soft_up.asp")[ups])
                 self.program.kill()
                 self.program.wait()
 
