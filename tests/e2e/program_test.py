@@ -114,10 +114,14 @@ class Installation(unittest.TestCase):
     def start(self, version):
         with open(self.version_file, "w") as f:
             f.write(version)
-        # A profile of its own for every run of the program, away from the developer's.
+        # A profile of its own for every run of the program, away from the developer's. No session bus unless
+        # the test brings one: with none named, the D-Bus library would start one by forking the program from
+        # a thread, and under the address sanitizer such a child can hang in the allocator before it runs
+        # anything (its parent waiting for it).
         env = dict(os.environ, ZARNIK_TIKU_HOST=self.host, ZARNIK_VERSION_HOST=self.host,
-                   XDG_DATA_HOME=os.path.join(self.dir, "data"), XDG_CACHE_HOME=os.path.join(self.dir, "cache"),
-                   **self.program_environment())
+                   XDG_DATA_HOME=os.path.join(self.dir, "data"), XDG_CACHE_HOME=os.path.join(self.dir, "cache"))
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.dir, "no-session-bus")
+        env.update(self.program_environment())
         with open(os.path.join(self.dir, "program-%d.log" % time.monotonic_ns()), "w") as log:
             self.program = subprocess.Popen([ARGS.program], cwd=self.install, env=env,
                                             stdout=subprocess.DEVNULL, stderr=log)
