@@ -118,8 +118,7 @@ TEST_F(Browser, AttachmentsAreSavedWhereTheUserSaysWithProgressAndAReport) {
     app->dialogs.saveFileName.clear();
     Click("attach");
     ASSERT_TRUE(WaitFor([&] { return app->log.entries.size() >= 2; }));
-    QThread::msleep(300);
-    QCoreApplication::processEvents();
+    Settle(300);
     ASSERT_EQ(app->log.entries.size(), 2);
     EXPECT_TRUE(app->log.entries[0].startsWith(QStringLiteral("confirm[TForm10] 此网页想要下载多个文件")));
     EXPECT_TRUE(app->log.entries[1].startsWith(QStringLiteral("save[TForm10] ")));
@@ -130,12 +129,16 @@ TEST_F(Browser, ThirtyFilesAScriptOffersRaiseOneSaveDialogAndOneQuestion) {
     app->dialogs.confirmAnswer = false; // the page may not download several files
     RunJs(Pane(), QStringLiteral("for(var i=0;i<30;i++){var a=document.createElement('a');"
                                  "a.href='download.asp?n='+i;a.download='f'+i+'.txt';a.click()}"));
+    const auto count = [&](const char* box) {
+        return app->log.entries.filter(QRegularExpression(QStringLiteral("^%1\\[").arg(QLatin1String(box))))
+            .size();
+    };
     ASSERT_TRUE(
         WaitFor([&] { return Logged(QStringLiteral("message 下载完成：") + app->dialogs.saveFileName); }));
-    QThread::msleep(1000);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(app->log.entries.filter(QRegularExpression(QStringLiteral("^save\\["))).size(), 1);
-    EXPECT_EQ(app->log.entries.filter(QRegularExpression(QStringLiteral("^confirm\\["))).size(), 1);
+    ASSERT_TRUE(WaitFor([&] { return count("confirm") > 0; }));
+    Settle(1000); // the other files' requests, all refused by now
+    EXPECT_EQ(count("save"), 1);
+    EXPECT_EQ(count("confirm"), 1);
 }
 
 TEST_F(Browser, PrintingWithoutAPrinterWritesAPdf) {

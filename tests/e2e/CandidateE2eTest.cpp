@@ -38,8 +38,7 @@ TEST_F(Candidate, WithoutAnExamTheExamWindowOpensAndChoosingOneReportsIt) {
     ASSERT_TRUE(WaitFor([&] { return app->log.entries.contains(QStringLiteral("message 12")); }));
     EXPECT_EQ(labelWhileBoxOpen, QStringLiteral("Label2"));
     EXPECT_EQ(Child<QLabel>(app->xzks, "Label2")->text(), QStringLiteral("民法"));
-    QThread::msleep(300);
-    QCoreApplication::processEvents();
+    Settle(300);
     EXPECT_EQ(server.Count(QStringLiteral("go.asp")), 0);
     EXPECT_EQ(exams.urls.size(), 1);
 }
@@ -74,8 +73,7 @@ TEST_F(LoginMarkerAtOnce, AMarkerSentByReplaceWhileLoadingNeverReachesTheServer)
         login(*Child<WebBrowser>(app->form1, "WebBrowser1"));
     LogIn(left, login);
     ASSERT_TRUE(WaitFor([&] { return server.Count(QStringLiteral("GET /tiku/soft_up.asp")) == 2; }));
-    QThread::msleep(300);
-    QCoreApplication::processEvents();
+    Settle(300);
     EXPECT_EQ(server.Count(QStringLiteral("soft_ok.asp")), 0);
     EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_MyUser.asp")), 2);
 }

@@ -29,6 +29,12 @@ template <typename Predicate> bool WaitFor(Predicate done, int ms = 15'000) {
     return true;
 }
 
+// Runs the event loop for `ms`, so that whatever the engine still had on its way has arrived before a test
+// says that something did not happen.
+inline void Settle(int ms) {
+    WaitFor([] { return false; }, ms);
+}
+
 inline QWebEnginePage& PageOf(WebBrowser& pane) {
     return *static_cast<QWebEngineView*>(pane.Backend().View())->page();
 }

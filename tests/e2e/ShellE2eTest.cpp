@@ -146,8 +146,7 @@ TEST_F(CategoryMovingByRefresh, AMetaRefreshOpensInTheContentPaneAndTheCategoryS
     Completions left(*Child<WebBrowser>(Main(), "WebBrowser1")),
         content(*Child<WebBrowser>(Main(), "WebBrowser7"));
     ShowAndWaitForContent(content, "/tiku/soft_list.asp?km=5");
-    QThread::msleep(300);
-    QCoreApplication::processEvents();
+    Settle(300);
     EXPECT_TRUE(LeftLocation().contains(QStringLiteral("/tiku/soft_left.asp?")));
     EXPECT_EQ(left.urls.size(), 1);
     EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_list.asp?km=5 ")), 1);
