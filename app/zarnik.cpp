@@ -12,7 +12,6 @@
 #include "resources/Skin.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[]) {
     PrepareBrowserEngine();
@@ -21,7 +20,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     UseChineseForQtTexts(app);
     QApplication::setApplicationName(QStringLiteral("zarnik"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zarnik.png")));
     skin::Apply(app);
 
     QtDialogs dialogs;

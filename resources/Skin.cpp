@@ -6,10 +6,21 @@
 #include <QIcon>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <initializer_list>
 
 namespace skin {
 
 namespace {
+
+// One picture drawn at each of `sizes`, from the files `pattern` names with the size for %1: Qt picks the
+// drawing nearest to what it shows instead of scaling one, so it stays sharp at any size and display scale.
+QIcon SizedIcon(const QString& pattern, std::initializer_list<int> sizes) {
+    QIcon icon;
+    for (const int size : sizes) {
+        icon.addFile(pattern.arg(size), QSize(size, size));
+    }
+    return icon;
+}
 
 // The message boxes' and dialog buttons' icons from pictures drawn at every size Qt asks for: the style's own
 // come at one size and blur on a scaled screen.
@@ -23,11 +34,8 @@ public:
         if (name.isEmpty()) {
             return QProxyStyle::standardIcon(which, option, widget);
         }
-        QIcon icon;
-        for (const int size : {16, 24, 32, 48, 64, 96, 128}) {
-            icon.addFile(QStringLiteral(":/icons/ui/%1-%2.png").arg(name).arg(size), QSize(size, size));
-        }
-        return icon;
+        return SizedIcon(QStringLiteral(":/icons/ui/") + name + QStringLiteral("-%1.png"),
+                         {16, 24, 32, 48, 64, 96, 128});
     }
 
 private:
@@ -61,6 +69,8 @@ private:
 
 void Apply(QApplication& app) {
     QApplication::setStyle(new SharpIcons(QApplication::style()->name()));
+    QApplication::setWindowIcon(
+        SizedIcon(QStringLiteral(":/icons/zarnik-%1.png"), {16, 32, 48, 64, 128, 256}));
     QFile sheet(QStringLiteral(":/skin.qss"));
     if (sheet.open(QIODevice::ReadOnly)) {
         app.setStyleSheet(QString::fromUtf8(sheet.readAll()));

@@ -7,7 +7,7 @@ class QApplication;
 
 namespace skin {
 
-// Gives every window the program's one style sheet.
+// Gives every window the program's one style sheet and its icon.
 void Apply(QApplication& app);
 
 // A picture of the program's resources, drawn at twice the size on a screen scaled above 100 % where there is

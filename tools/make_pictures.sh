@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Draws the program's pictures (JPEG) and icon with ImageMagick; the results are committed in resources/.
-# Needs: imagemagick, fonts-wqy-zenhei.
+# Draws the program's pictures (JPEG) and icons with ImageMagick and librsvg; the results are committed in
+# resources/. Needs: imagemagick, fonts-wqy-zenhei, librsvg2-bin.
 set -euo pipefail
 out="$(cd "$(dirname "$0")/../resources" && pwd)/pictures"
 mkdir -p "$out"
@@ -39,10 +39,13 @@ pictures() {
 pictures 1 ""
 pictures 2 "@2x"
 
-# Icon, 64 x 64.
-convert -size 64x64 xc:none -fill '#2f5f98' -draw 'roundrectangle 2,2 61,61 10,10' \
-  -font "$font" -pointsize 34 -fill white -gravity center -annotate +0+0 '法' \
-  "$out/../zarnik.png"
+# The program's icon, a balance drawn as zarnik.svg, at the sizes of the window icon and the desktop's icon theme.
+for size in 16 32 48 64 128 256; do
+  rsvg-convert -w $size -h $size "$out/../icons/zarnik.svg" -o "$out/../icons/zarnik-$size.png"
+done
+
+# PNG files without their time of writing, so that drawing them again gives the same bytes.
+png() { convert -define png:exclude-chunks=date,time "$@"; }
 
 # Message-box and dialog-button icons, drawn at every size Qt asks for (16 to 128 pixels), so that they stay
 # sharp at any display scale.
@@ -53,22 +56,22 @@ for size in 16 24 32 48 64 96 128; do
   w=$(( s > 24 ? s / 12 : 2 ))
   r=$(( s / 2 - 1 ))
   c=$(( s / 2 ))
-  convert -size ${s}x${s} xc:none -fill '#c62828' -draw "circle $c,$c $c,1" \
+  png -size ${s}x${s} xc:none -fill '#c62828' -draw "circle $c,$c $c,1" \
     -stroke white -strokewidth $(( w + 1 )) -draw "line $(( s * 3 / 10 )),$(( s * 3 / 10 )) $(( s * 7 / 10 )),$(( s * 7 / 10 ))" \
     -draw "line $(( s * 7 / 10 )),$(( s * 3 / 10 )) $(( s * 3 / 10 )),$(( s * 7 / 10 ))" "$icons/critical-$s.png"
-  convert -size ${s}x${s} xc:none -fill '#f2b705' -stroke '#a87c00' -strokewidth 1 \
+  png -size ${s}x${s} xc:none -fill '#f2b705' -stroke '#a87c00' -strokewidth 1 \
     -draw "polygon $c,1 $(( s - 1 )),$(( s - 2 )) 1,$(( s - 2 ))" -stroke none -fill '#3b2c00' \
     -draw "rectangle $(( c - w / 2 - 1 )),$(( s * 4 / 10 )) $(( c + w / 2 )),$(( s * 7 / 10 ))" \
     -draw "rectangle $(( c - w / 2 - 1 )),$(( s * 78 / 100 )) $(( c + w / 2 )),$(( s * 86 / 100 ))" "$icons/warning-$s.png"
-  convert -size ${s}x${s} xc:none -fill '#2f6db3' -draw "circle $c,$c $c,1" -fill white \
+  png -size ${s}x${s} xc:none -fill '#2f6db3' -draw "circle $c,$c $c,1" -fill white \
     -draw "rectangle $(( c - w / 2 - 1 )),$(( s * 42 / 100 )) $(( c + w / 2 )),$(( s * 76 / 100 ))" \
     -draw "rectangle $(( c - w / 2 - 1 )),$(( s * 24 / 100 )) $(( c + w / 2 )),$(( s * 32 / 100 ))" "$icons/information-$s.png"
-  convert -size ${s}x${s} xc:none -fill '#2f6db3' -draw "circle $c,$c $c,1" \
+  png -size ${s}x${s} xc:none -fill '#2f6db3' -draw "circle $c,$c $c,1" \
     -font "$font" -pointsize $(( s * 7 / 10 )) -fill white -gravity center -annotate +0+0 '?' "$icons/question-$s.png"
-  convert -size ${s}x${s} xc:none -fill none -stroke '#2e7d32' -strokewidth $(( w + 1 )) \
+  png -size ${s}x${s} xc:none -fill none -stroke '#2e7d32' -strokewidth $(( w + 1 )) \
     -draw "polyline $(( s * 2 / 10 )),$(( s * 55 / 100 )) $(( s * 42 / 100 )),$(( s * 76 / 100 )) $(( s * 82 / 100 )),$(( s * 26 / 100 ))" \
     "$icons/ok-$s.png"
-  convert -size ${s}x${s} xc:none -stroke '#c62828' -strokewidth $(( w + 1 )) \
+  png -size ${s}x${s} xc:none -stroke '#c62828' -strokewidth $(( w + 1 )) \
     -draw "line $(( s * 25 / 100 )),$(( s * 25 / 100 )) $(( s * 75 / 100 )),$(( s * 75 / 100 ))" \
     -draw "line $(( s * 75 / 100 )),$(( s * 25 / 100 )) $(( s * 25 / 100 )),$(( s * 75 / 100 ))" "$icons/cancel-$s.png"
 done

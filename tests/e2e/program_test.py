@@ -797,6 +797,10 @@ class AtDoubleScale(DoubleScale):
         self.assertOnScreen(main)
         x, y, w, h = outer(main)
         self.assertLessEqual(max(x, y, 1920 - x - w, 1080 - y - h), 2, (x, y, w, h))
+        # The icon is offered at the sizes a title bar and a task list take at this scale (Qt draws each from the
+        # nearest drawing), not as one picture the window manager would have to scale.
+        offered = re.findall(r"Icon \((\d+) x \1\)", run("xprop", "-id", str(main), "_NET_WM_ICON"))
+        self.assertLessEqual({32, 64}, set(map(int, offered)), offered)
         screenshot("scale200-main.png")
         for row, caption, picture in ((0, "关于软件...", "about"), (1, ".* — 诚邀加盟", "teachers"),
                                       (2, "代理商加盟", "agents")):
