@@ -26,7 +26,7 @@ bool CheckAndHandOver(HttpClient& client, const TDBM& dbm, Services& services, F
     }
     services.dialogs.ShowMessage(QStringLiteral("有新版本，请升级！"));
     services.sys.StartHidden("Upgrading.exe");
-    mainWindow.Close();
+    mainWindow.Close(Form::CloseBy::Program);
     return true;
 }
 

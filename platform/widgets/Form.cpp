@@ -84,9 +84,9 @@ void Form::Hide() {
     Guarded([this] { FormHide(); });
 }
 
-void Form::Close() {
+void Form::Close(CloseBy by) {
     if (IsMainForm()) {
-        if (!FormCloseQuery()) {
+        if (by == CloseBy::User && !FormCloseQuery()) {
             return;
         }
         // Closing the main window ends the process inside FormClose; failures reach the caller, as they would

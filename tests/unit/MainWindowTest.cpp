@@ -223,8 +223,10 @@ TEST_F(MainWindow, ClosingWhileAFileIsDownloadingAsksFirstAndOnce) {
                            QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
 }
 
-TEST_F(MainWindow, NewerVersionAtShowingTimeEndsTheProgramBeforeItIsSeen) {
+TEST_F(MainWindow, NewerVersionAtShowingTimeEndsTheProgramBeforeItIsSeenEvenDuringADownload) {
     app.WriteConfig(QStringLiteral("[OLEDB5]\r\npro=1.0\r\n"));
+    // No question about the file being saved: the upgrader already runs and needs the program gone.
+    app.services.downloading = [] { return true; };
     app.MainHttp().answers.push_back({true, "1.1"});
     form().Show();
     EXPECT_EQ(Entries().mid(3),
