@@ -14,9 +14,8 @@ class QPushButton;
 //  - Show() runs FormShow only on a hidden-to-shown change, before the window becomes visible; the window
 //    then comes to the front and is active (or the window its show handler opened, which stays above it);
 //  - Hide() runs FormHide after the window was hidden;
-//  - Close() on the main window runs FormClose (which ends the process) once FormCloseQuery allowed it (a
-//  close
-//    the program decides itself is not asked about); on any other window it hides it.
+//  - Close() on the main window runs FormClose (which ends the process) once FormCloseQuery allowed it
+//    (a close the program decides itself is not asked); on any other window it hides it.
 // Every other window belongs to the main window: it stays above it, so showing the main window again never
 // buries the windows open over it.
 class Form : public QMainWindow {
