@@ -20,6 +20,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     UseChineseForQtTexts(app);
     QApplication::setApplicationName(QStringLiteral("zarnik"));
+    window_system::NameDesktopEntry(QStringLiteral(ZARNIK_DESKTOP_ID));
     skin::Apply(app);
 
     QtDialogs dialogs;

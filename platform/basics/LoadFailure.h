@@ -26,8 +26,16 @@ Kind Classify(int netError, bool certificateError);
 // Whether the failure deserves the page: a navigation the program or the user cancelled does not.
 bool ShowsPage(int netError);
 
-// The page fits any pane: the full explanation where there is room, one line (what failed and the retry link,
-// the reason cut to fit and whole in its tooltip) in a pane as small as a menu strip or a narrow list.
+// What failed in a few characters, for a pane too small for the whole reason.
+QString BriefReason(Kind kind);
+
+// The engine's own words for the failure with its number ("net::ERR_CONNECTION_REFUSED（-102）"): what
+// support asks for, shown after the Chinese reason.
+QString SupportCode(int netError, const QString& engineText);
+
+// The page fits any pane: the full explanation in Chinese, then the engine's code, where there is room; in a
+// pane as small as a menu strip (one line) or a narrow list (a few short lines) what failed in brief and the
+// retry link, the whole reason in its tooltip.
 QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engineText);
 
 // Whether the failure page tries its address again by itself: not when the page itself is the trouble.

@@ -4,6 +4,7 @@
 #include "platform/webengine/CookieKeeper.h"
 #include "platform/webengine/Downloads.h"
 #include "platform/webengine/EngineLog.h"
+#include "platform/webengine/ZoomMemory.h"
 #include "platform/widgets/Errors.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -41,6 +43,8 @@ EngineContext::EngineContext(Dialogs& dialogs)
     HandleCancelledScheme(*profile_);
     downloads_ = new downloads::Downloads(*profile_, dialogs_);
     KeepCookiesWithinBudget(*profile_);
+    zoom_ = new ZoomMemory(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                           QCoreApplication::instance());
 }
 
 EngineContext::~EngineContext() = default;
@@ -52,6 +56,7 @@ bool EngineContext::Downloading() const {
 void EngineContext::Close() {
     MarkProcessEnding();
     opener_ = nullptr;
+    zoom_->Flush();
     if (!profile_) {
         return;
     }

@@ -5,6 +5,7 @@
 class Dialogs;
 class EnginePage;
 class QWebEngineProfile;
+class ZoomMemory;
 namespace downloads {
 class Downloads;
 }
@@ -23,6 +24,8 @@ public:
     // None once closed: a view made after that gets a profile of its own that keeps nothing.
     QWebEngineProfile* Profile() { return profile_; }
     Dialogs& dialogs() { return dialogs_; }
+    // The text sizes the user chose, per pane and site, across starts.
+    ZoomMemory& Zoom() { return *zoom_; }
     // Whether a page's file is being saved.
     bool Downloading() const;
 
@@ -44,4 +47,5 @@ private:
     QWebEngineProfile* profile_;
     WindowOpener opener_;
     downloads::Downloads* downloads_ = nullptr;
+    ZoomMemory* zoom_;
 };

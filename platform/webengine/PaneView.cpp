@@ -1,31 +1,34 @@
 #include "platform/webengine/PaneView.h"
 
 #include "platform/basics/Schemes.h"
+#include "platform/basics/ZoomLevels.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EnginePage.h"
+#include "platform/webengine/FindBar.h"
+#include "platform/webengine/PaneOverlays.h"
 #include "platform/webengine/Printing.h"
+#include "platform/webengine/ZoomMemory.h"
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/Dialogs.h"
 
 #include <QContextMenuEvent>
-#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
-
-namespace {
-constexpr double kZoomStep = 0.1;
-constexpr double kZoomMin = 0.3;
-constexpr double kZoomMax = 3.0;
-} // namespace
+#include <QWheelEvent>
 
 PaneView::PaneView(EngineContext& engine, bool browserControls, QWidget* parent)
-    : QWebEngineView(parent), engine_(engine), browserControls_(browserControls) {
+    : QWebEngineView(parent), engine_(engine), browserControls_(browserControls),
+      zoomIndicator_(new ZoomIndicator(*this)), focusFrame_(new FocusFrame(*this)) {
     if (browserControls_) {
         AddShortcuts();
     }
+    AddReadingKeys();
+    // Each site shows at the size chosen for it in this pane, from the moment its document is committed.
+    connect(this, &QWebEngineView::urlChanged, this, &PaneView::ApplyRememberedZoom);
 }
 
 void PaneView::childEvent(QChildEvent* event) {
@@ -33,7 +36,41 @@ void PaneView::childEvent(QChildEvent* event) {
     // The engine's drawing widget makes its window once it is built, after it was added here.
     if (event->type() == QEvent::ChildAdded && event->child()->isWidgetType()) {
         QTimer::singleShot(0, this, [] { accessibility::NameDrawingWindows(); });
+        // Told apart from the view's own overlays once it is built: the engine's widget takes the focus.
+        QTimer::singleShot(0, this,
+                           [this, widget = QPointer<QWidget>(static_cast<QWidget*>(event->child()))] {
+                               if (widget && (widget == focusProxy() || widget->inherits("QQuickWidget"))) {
+                                   WatchDrawing(*widget);
+                               }
+                           });
     }
+}
+
+void PaneView::WatchDrawing(QWidget& widget) {
+    widget.installEventFilter(this);
+    focusFrame_->Watch(widget);
+    if (!loadingBubble_ && page()) {
+        loadingBubble_ = new LoadingBubble(*this);
+    }
+    if (loadingBubble_) {
+        loadingBubble_->WatchCursorOf(widget);
+    }
+}
+
+bool PaneView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y();
+            if (steps > 0) {
+                ZoomIn();
+            } else if (steps < 0) {
+                ZoomOut();
+            }
+            return true;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 void PaneView::AddShortcuts() {
@@ -47,29 +84,64 @@ void PaneView::AddShortcuts() {
     add(QKeySequence(Qt::Key_F5), [this] { page()->triggerAction(QWebEnginePage::Reload); });
     add(QKeySequence(Qt::Key_Escape), [this] {
         if (findBar_ && findBar_->isVisible()) {
-            findBar_->hide();
-            page()->findText(QString());
-            setFocus();
+            findBar_->Close();
         } else {
             page()->triggerAction(QWebEnginePage::Stop);
         }
     });
+    add(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintPage(); });
+}
+
+void PaneView::AddReadingKeys() {
+    const auto add = [this](const QKeySequence& keys, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
     add(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { ZoomIn(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomIn(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { ZoomOut(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomReset(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { ShowFindBar(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintPage(); });
+    add(QKeySequence(Qt::Key_F3), [this] { Find().Step(true); });
+    add(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { Find().Step(false); });
 }
 
+int PaneView::ZoomPercent() const {
+    return qRound(zoomFactor() * 100);
+}
 void PaneView::ZoomIn() {
-    setZoomFactor(std::min(kZoomMax, zoomFactor() + kZoomStep));
+    ChooseZoom(zoom::Larger(ZoomPercent()));
 }
 void PaneView::ZoomOut() {
-    setZoomFactor(std::max(kZoomMin, zoomFactor() - kZoomStep));
+    ChooseZoom(zoom::Smaller(ZoomPercent()));
 }
 void PaneView::ZoomReset() {
-    setZoomFactor(1.0);
+    ChooseZoom(zoom::kNormal);
+}
+
+void PaneView::ChooseZoom(int percent) {
+    setZoomFactor(percent / 100.0);
+    if (!site_.isEmpty()) {
+        engine_.Zoom().Set(PaneName(), site_, percent);
+    }
+    zoomIndicator_->Show(percent);
+}
+
+void PaneView::ApplyRememberedZoom(const QUrl& url) {
+    const QString site = url.host();
+    if (site.isEmpty() || site == site_) {
+        return;
+    }
+    site_ = site;
+    setZoomFactor(engine_.Zoom().Level(PaneName(), site_) / 100.0);
+}
+
+QString PaneView::PaneName() const {
+    const QWidget* pane = parentWidget();
+    const QString own = pane && !pane->objectName().isEmpty() ? pane->objectName() : QStringLiteral("view");
+    const QString window = this->window()->objectName();
+    return window.isEmpty() ? own : window + QLatin1Char('.') + own;
 }
 void PaneView::PrintPage() {
     if (auto* pagePrinting = qobject_cast<EnginePage*>(page())) {
@@ -85,33 +157,31 @@ void PaneView::OpenInNewWindow(const QUrl& url) {
     }
 }
 
-void PaneView::ShowFindBar() {
+FindBar& PaneView::Find() {
     if (!findBar_) {
-        findBar_ = new QLineEdit(this);
-        findBar_->setObjectName(QStringLiteral("FindBar"));
-        findBar_->setPlaceholderText(QStringLiteral("查找（回车：下一个）"));
-        findBar_->setClearButtonEnabled(true);
-        connect(findBar_, &QLineEdit::returnPressed, this, [this] { page()->findText(findBar_->text()); });
-        connect(findBar_, &QLineEdit::textChanged, this,
-                [this](const QString& text) { page()->findText(text); });
+        findBar_ = new FindBar(*this);
     }
-    PlaceFindBar();
-    findBar_->show();
-    findBar_->raise();
-    findBar_->setFocus();
-    findBar_->selectAll();
+    return *findBar_;
+}
+
+void PaneView::ShowFindBar() {
+    Find().Open();
 }
 
 void PaneView::PlaceFindBar() {
     if (findBar_) {
-        const int w = std::min(260, width() - 16);
-        findBar_->setGeometry(width() - w - 8, 8, w, findBar_->sizeHint().height());
+        findBar_->Place();
     }
 }
 
 void PaneView::resizeEvent(QResizeEvent* event) {
     QWebEngineView::resizeEvent(event);
     PlaceFindBar();
+    zoomIndicator_->Place();
+    focusFrame_->Place();
+    if (loadingBubble_) {
+        loadingBubble_->Place();
+    }
 }
 
 void PaneView::contextMenuEvent(QContextMenuEvent* event) {

@@ -3,12 +3,16 @@
 #include <QWebEngineView>
 
 class EngineContext;
-class QLineEdit;
+class FindBar;
+class FocusFrame;
+class LoadingBubble;
 class QMenu;
+class ZoomIndicator;
 
 // The view of a pane or of a window a page opened. With browser controls it has a browser's keyboard
-// commands (Alt+Left/Right, F5, Esc, Ctrl +/−/0, Ctrl+F, Ctrl+P) and context menu; without, its context menu
-// offers copying only.
+// commands (Alt+Left/Right, F5, Esc, Ctrl+P) and context menu; without, its context menu offers copying only.
+// Every view zooms (Ctrl +/−/0, Ctrl+wheel; the size kept per pane and site across starts) and finds (Ctrl+F,
+// F3), tells when a load takes long, and shows a frame when the keyboard brings the focus to it.
 class PaneView final : public QWebEngineView {
     Q_OBJECT
 public:
@@ -17,6 +21,8 @@ public:
     void ZoomIn();
     void ZoomOut();
     void ZoomReset();
+    // The zoom as a whole percentage.
+    int ZoomPercent() const;
     void ShowFindBar();
     void PrintPage();
     void OpenInNewWindow(const QUrl& url);
@@ -28,11 +34,27 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void childEvent(QChildEvent* event) override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void AddShortcuts();
+    void AddReadingKeys();
+    // The page's own drawing widget was added: watched for the wheel, the focus and its cursor.
+    void WatchDrawing(QWidget& widget);
     void PlaceFindBar();
+    FindBar& Find();
+    // Sets the zoom the user chose and remembers it for the site shown.
+    void ChooseZoom(int percent);
+    // Shows a site at the size chosen for it in this pane.
+    void ApplyRememberedZoom(const QUrl& url);
+    // The pane's name for the sizes kept: its window's and its own.
+    QString PaneName() const;
 
     EngineContext& engine_;
     bool browserControls_;
-    QLineEdit* findBar_ = nullptr;
+    FindBar* findBar_ = nullptr;
+    ZoomIndicator* zoomIndicator_;
+    LoadingBubble* loadingBubble_ = nullptr;
+    FocusFrame* focusFrame_;
+    QString site_;
 };

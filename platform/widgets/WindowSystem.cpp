@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
@@ -122,11 +123,65 @@ void CloseEvenWhenBlocked(QWidget& window, std::function<void()> close) {
         qApp->installNativeEventFilter(new CloseWatch(window, std::move(close)));
     }
 }
+
+namespace {
+
+// Writes the desktop entry's name on each window as it is about to appear, before the window manager and
+// the task bar first see it.
+class DesktopEntryNamer final : public QObject {
+public:
+    DesktopEntryNamer(const QString& desktopId, QObject* parent)
+        : QObject(parent), id_(desktopId.toUtf8()), utf8_(Atom(Connection(), "UTF8_STRING")),
+          gtkId_(Atom(Connection(), "_GTK_APPLICATION_ID")),
+          kdeFile_(Atom(Connection(), "_KDE_NET_WM_DESKTOP_FILE")) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            if (auto* widget = static_cast<QWidget*>(watched); widget->isWindow()) {
+                Name(*widget);
+            }
+        }
+        return false;
+    }
+
+private:
+    void Name(const QWidget& window) const {
+        xcb_connection_t* connection = Connection();
+        const xcb_window_t id = NativeWindow(window);
+        if (!connection || !id || utf8_ == XCB_ATOM_NONE) {
+            return;
+        }
+        for (const xcb_atom_t property : {gtkId_, kdeFile_}) {
+            if (property != XCB_ATOM_NONE) {
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, utf8_, 8,
+                                    static_cast<uint32_t>(id_.size()), id_.constData());
+            }
+        }
+        xcb_flush(connection);
+    }
+
+    QByteArray id_;
+    xcb_atom_t utf8_;
+    xcb_atom_t gtkId_;
+    xcb_atom_t kdeFile_;
+};
+
+} // namespace
+
+void NameDesktopEntry(const QString& desktopId) {
+    QGuiApplication::setDesktopFileName(desktopId);
+    if (Connection()) {
+        qApp->installEventFilter(new DesktopEntryNamer(desktopId, qApp));
+    }
+}
 #else
 void ShowCaptionAsIs(QWidget&) {}
 void SetOwner(QWidget&, QWidget&) {}
 void TakeAllOffScreen() {}
 void CloseEvenWhenBlocked(QWidget&, std::function<void()>) {}
+void NameDesktopEntry(const QString& desktopId) {
+    QGuiApplication::setDesktopFileName(desktopId);
+}
 #endif
 
 } // namespace window_system

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QString;
+
 class QWidget;
 
 // What the window system must be told directly, where Qt's own properties fall short. Each call does
@@ -22,5 +24,11 @@ void TakeAllOffScreen();
 // Runs `close` when the user closes `window` while a modal box blocks it (Qt would drop the request): a box
 // left open, or a page raising one after another, never keeps the window from closing.
 void CloseEvenWhenBlocked(QWidget& window, std::function<void()> close);
+
+// Tells the desktop which menu entry (desktop file, named without ".desktop") every window of the program
+// belongs to, so that task bars and docks group the windows with the entry's name and icon. Wayland learns it
+// from Qt; on X11, where Qt 6.4 says nothing of it, each window carries the entry's name in the properties
+// the desktops read.
+void NameDesktopEntry(const QString& desktopId);
 
 } // namespace window_system
