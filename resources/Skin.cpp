@@ -68,13 +68,17 @@ private:
 
 } // namespace
 
-void Apply(QApplication& app) {
+void UseSongFace() {
     // The small windows are designed in the Song face "宋体" (SimSun). Where it is not installed, a Ming/Song
     // face of the same square metrics takes its place, so lines break where the design breaks them.
     for (const QString& name : {QStringLiteral("宋体"), QStringLiteral("SimSun")}) {
         QFont::insertSubstitutions(name, {QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
                                           QStringLiteral("AR PL SungtiL GB")});
     }
+}
+
+void Apply(QApplication& app) {
+    UseSongFace();
     QApplication::setStyle(new SharpIcons(QApplication::style()->name()));
     QApplication::setWindowIcon(
         SizedIcon(QStringLiteral(":/icons/zarnik-%1.png"), {16, 32, 48, 64, 128, 256}));

@@ -7,8 +7,11 @@ class QApplication;
 
 namespace skin {
 
-// Gives every window the program's one style sheet and its icon.
+// Gives every window the program's one style sheet, its icon and the face its texts are designed in.
 void Apply(QApplication& app);
+
+// Draws texts designed in "宋体" in a Song face of its metrics where SimSun itself is not installed.
+void UseSongFace();
 
 // A picture of the program's resources, drawn at twice the size on a screen scaled above 100 % where there is
 // such a drawing.

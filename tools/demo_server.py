@@ -67,9 +67,22 @@ HOSTILE = {
 }
 
 
+# --- pages that take their time and pages that tell their zoom (--slow-question, --report-zoom) ------------
+# A question page whose answer waits (a slow server: the client shows that it waits), and every page telling
+# the server, once loaded and whenever its size changes, at what size the client shows it (devicePixelRatio
+# carries the zoom).
+SLOW_QUESTION = 0.0
+REPORT_ZOOM = False
+ZOOM_REPORT = ("<script>(function(){function r(){new Image().src='/tiku/zoom.asp?p='+"
+               "encodeURIComponent(location.pathname)+'&r='+Math.round(devicePixelRatio*100)}"
+               "addEventListener('load',r);addEventListener('resize',r)})()</script>")
+
+
 def page(title, body, extra_head=""):
     if BEACONS:
         extra_head += BEACON
+    if REPORT_ZOOM:
+        extra_head += ZOOM_REPORT
     return ("<!DOCTYPE html><html><head><meta charset=\"gbk\"><title>%s</title>%s"
             "<style>body{font-family:'WenQuanYi Zen Hei',sans-serif;margin:8px;background:#f7fafd;color:#223}"
             "a{color:#1d4f91}</style></head><body>%s</body></html>" % (html.escape(title), extra_head, body))
@@ -153,6 +166,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "/tiku/closing.asp": lambda: self.send(200, page("自动关闭", "<p>本窗口即将关闭。</p><script>"
                                                               "setTimeout(function(){window.close()},300)</script>")),
             "/tiku/loaded.asp": lambda: self.send(204, b"", "text/plain"),
+            "/tiku/zoom.asp": lambda: self.send(204, b"", "text/plain"),
             "/sikao/down/pro/zarnik.asp": self.version,
             "/favicon.ico": lambda: self.send(404, "", "text/plain"),
         }
@@ -240,6 +254,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send(200, page(SUBJECTS[km], "<h3 id='subject'>%s</h3><ol>%s</ol>" % (SUBJECTS[km], items)))
 
     def soft_question(self):
+        if SLOW_QUESTION:
+            time.sleep(SLOW_QUESTION)
         qid_text = self.query().get("id", "1")
         qid = int(qid_text) if qid_text.isdigit() else 1
         text, options, answer = QUESTIONS.get(qid, QUESTIONS[1])
@@ -403,9 +419,15 @@ def main():
     parser.add_argument("--port-file", help="write the port here once listening")
     parser.add_argument("--beacons", action="store_true",
                         help="pages report their load event to /tiku/loaded.asp; log lines get a time stamp")
+    parser.add_argument("--slow-question", type=float, default=0,
+                        help="soft_question.asp answers only after this many seconds")
+    parser.add_argument("--report-zoom", action="store_true",
+                        help="pages report the size they are shown at to /tiku/zoom.asp (r: percent)")
     args = parser.parse_args()
-    global BEACONS
+    global BEACONS, SLOW_QUESTION, REPORT_ZOOM
     BEACONS = args.beacons
+    SLOW_QUESTION = args.slow_question
+    REPORT_ZOOM = args.report_zoom
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True

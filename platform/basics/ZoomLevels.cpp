@@ -101,9 +101,11 @@ bool Save(const Levels& levels, const QString& path) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
     }
-    // Written beside the file and put in its place only when whole and on disk.
+    // Written beside the file and put in its place only when whole and on disk. Unbuffered: a write that
+    // fails (a full disk) must fail here, where the file can still be given up, and not in the flush of the
+    // commit, which ignores a failure and would put a cut-off file in the old one's place.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return false;
     }
     const QByteArray text = levels.Serialize();

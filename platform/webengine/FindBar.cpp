@@ -1,5 +1,7 @@
 #include "platform/webengine/FindBar.h"
 
+#include "platform/webengine/PaneOverlays.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +25,7 @@ QToolButton* Button(const QString& text, const QString& name, QWidget* parent) {
 } // namespace
 
 FindBar::FindBar(QWebEngineView& view)
-    : QFrame(&view), view_(view), text_(new QLineEdit(this)), count_(new QLabel(this)) {
+    : QFrame(&OverlayParent(view)), view_(view), text_(new QLineEdit(this)), count_(new QLabel(this)) {
     setObjectName(QStringLiteral("FindBar"));
     setAccessibleName(QStringLiteral("查找"));
     setFrameShape(QFrame::StyledPanel);
@@ -81,8 +83,9 @@ void FindBar::Step(bool forward) {
 }
 
 void FindBar::Place() {
-    const int width = std::min(std::max(sizeHint().width(), 340), view_.width() - 16);
-    setGeometry(view_.width() - width - 8, 8, width, sizeHint().height());
+    const QRect area = view_.parentWidget() ? view_.geometry() : view_.rect();
+    const int width = std::min(std::max(sizeHint().width(), 340), area.width() - 16);
+    setGeometry(area.right() + 1 - width - 8, area.y() + 8, width, sizeHint().height());
 }
 
 void FindBar::Search(bool forward) {
@@ -113,6 +116,7 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+        case Qt::Key_F3:
             Search(!back);
             return true;
         case Qt::Key_Escape:

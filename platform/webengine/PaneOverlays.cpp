@@ -26,7 +26,18 @@ void StyleBubble(QLabel& label) {
 
 } // namespace
 
-ZoomIndicator::ZoomIndicator(QWidget& view) : QLabel(&view) {
+QWidget& OverlayParent(QWidget& view) {
+    return view.parentWidget() ? *view.parentWidget() : view;
+}
+
+namespace {
+// The view's rectangle in the overlays' parent.
+QRect ViewArea(QWidget& view) {
+    return view.parentWidget() ? view.geometry() : view.rect();
+}
+} // namespace
+
+ZoomIndicator::ZoomIndicator(QWidget& view) : QLabel(&OverlayParent(view)), view_(view) {
     setObjectName(QStringLiteral("ZoomIndicator"));
     StyleBubble(*this);
     setAlignment(Qt::AlignCenter);
@@ -45,11 +56,11 @@ void ZoomIndicator::Show(int percent) {
 }
 
 void ZoomIndicator::Place() {
-    const QWidget* view = parentWidget();
-    move((view->width() - width()) / 2, 8);
+    const QRect area = ViewArea(view_);
+    move(area.x() + (area.width() - width()) / 2, area.y() + 8);
 }
 
-LoadingBubble::LoadingBubble(QWebEngineView& view) : QLabel(&view), view_(view) {
+LoadingBubble::LoadingBubble(QWebEngineView& view) : QLabel(&OverlayParent(view)), view_(view) {
     setObjectName(QStringLiteral("LoadingBubble"));
     StyleBubble(*this);
     tick_.setInterval(kTickMs);
@@ -106,9 +117,9 @@ void LoadingBubble::Update() {
 }
 
 void LoadingBubble::Place() {
-    const QWidget* view = parentWidget();
-    const int width = std::min(sizeHint().width(), view->width());
-    setGeometry(0, view->height() - sizeHint().height(), width, sizeHint().height());
+    const QRect area = ViewArea(view_);
+    const int width = std::min(sizeHint().width(), area.width());
+    setGeometry(area.x(), area.bottom() + 1 - sizeHint().height(), width, sizeHint().height());
 }
 
 void LoadingBubble::SetBusy(bool busy) {
@@ -135,7 +146,7 @@ bool LoadingBubble::eventFilter(QObject* watched, QEvent* event) {
 
 FocusFrame::FocusFrame(QWidget& view) : QObject(&view), view_(view) {
     for (QWidget*& edge : edges_) {
-        edge = new QWidget(&view);
+        edge = new QWidget(&OverlayParent(view));
         edge->setObjectName(QStringLiteral("FocusFrame"));
         edge->setAttribute(Qt::WA_TransparentForMouseEvents);
         edge->setFocusPolicy(Qt::NoFocus);
@@ -152,12 +163,15 @@ void FocusFrame::Watch(QWidget& widget) {
 }
 
 void FocusFrame::Place() {
-    const int w = view_.width();
-    const int h = view_.height();
-    edges_[0]->setGeometry(0, 0, w, kFrameWidth);
-    edges_[1]->setGeometry(0, h - kFrameWidth, w, kFrameWidth);
-    edges_[2]->setGeometry(0, 0, kFrameWidth, h);
-    edges_[3]->setGeometry(w - kFrameWidth, 0, kFrameWidth, h);
+    const QRect area = ViewArea(view_);
+    const int x = area.x();
+    const int y = area.y();
+    const int w = area.width();
+    const int h = area.height();
+    edges_[0]->setGeometry(x, y, w, kFrameWidth);
+    edges_[1]->setGeometry(x, y + h - kFrameWidth, w, kFrameWidth);
+    edges_[2]->setGeometry(x, y, kFrameWidth, h);
+    edges_[3]->setGeometry(x + w - kFrameWidth, y, kFrameWidth, h);
 }
 
 void FocusFrame::SetShown(bool shown) {

@@ -11,8 +11,10 @@
 
 class QWebEngineView;
 
-// What a pane shows over its page without moving anything in it: each a child of the view, placed by hand
-// and kept on top, the page's layout untouched.
+// What a pane shows over its page without moving anything in it: each placed by hand over the view and kept
+// on top, the page's layout untouched. They sit beside the view in its parent, not inside it: the engine's
+// view shows a screen reader its page alone, and what these say is to be read out too.
+QWidget& OverlayParent(QWidget& view);
 
 // The size the text was just set to ("125%"), for a moment, at the top of the pane.
 class ZoomIndicator final : public QLabel {
@@ -22,6 +24,7 @@ public:
     void Place();
 
 private:
+    QWidget& view_;
     QTimer hideTimer_;
 };
 

@@ -174,8 +174,17 @@ void PaneView::PlaceFindBar() {
     }
 }
 
+void PaneView::moveEvent(QMoveEvent* event) {
+    QWebEngineView::moveEvent(event);
+    PlaceOverlays();
+}
+
 void PaneView::resizeEvent(QResizeEvent* event) {
     QWebEngineView::resizeEvent(event);
+    PlaceOverlays();
+}
+
+void PaneView::PlaceOverlays() {
     PlaceFindBar();
     zoomIndicator_->Place();
     focusFrame_->Place();

@@ -32,6 +32,7 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void childEvent(QChildEvent* event) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +43,7 @@ private:
     // The page's own drawing widget was added: watched for the wheel, the focus and its cursor.
     void WatchDrawing(QWidget& widget);
     void PlaceFindBar();
+    void PlaceOverlays();
     FindBar& Find();
     // Sets the zoom the user chose and remembers it for the site shown.
     void ChooseZoom(int percent);

@@ -1,16 +1,27 @@
 #include "info/Maker.h"
+#include "resources/Skin.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/Widgets.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRawFont>
 #include <gtest/gtest.h>
 
 namespace {
+
+// As at the program's start, before any window resolves a font (Qt keeps what it resolved once).
+class SongFace : public ::testing::Environment {
+public:
+    void SetUp() override { skin::UseSongFace(); }
+};
+const auto* const kSongFace = ::testing::AddGlobalTestEnvironment(new SongFace);
 
 class InfoWindows : public ::testing::Test {
 protected:
@@ -36,6 +47,33 @@ TEST_F(InfoWindows, AboutShowsTheResellerLinesWithTheirExactPrefixes) {
     EXPECT_EQ(AboutLines(), empty);
     QFile::remove(app.Path(QStringLiteral("data/brevant.INI")));
     EXPECT_EQ(AboutLines(), empty);
+}
+
+TEST_F(InfoWindows, TextsInTheSongFaceStayOnTheirLinesWithinThePanel) {
+    const QString song = QStringLiteral("AR PL UMing CN");
+    if (!QFontDatabase::families().contains(song) &&
+        !QFontDatabase::families().contains(QStringLiteral("SimSun"))) {
+        GTEST_SKIP() << "no Song face installed (Debian: fonts-arphic-uming)";
+    }
+    AboutLines();
+    for (QWidget* window : {static_cast<QWidget*>(app.about), static_cast<QWidget*>(app.jiameng),
+                            static_cast<QWidget*>(app.dailishang)}) {
+        window->show();
+        const auto* panel = Child<QWidget>(window, "Panel1");
+        for (const char* name : {"Label1", "Label2", "Label3"}) {
+            auto* label = Child<QLabel>(window, name);
+            label->ensurePolished();
+            // The face the label's Chinese is drawn in.
+            const QString face =
+                QRawFont::fromFont(label->font(), QFontDatabase::SimplifiedChinese).familyName();
+            EXPECT_TRUE(face == song || face == QStringLiteral("SimSun")) << face.toStdString();
+            // One line each whose ink ends inside the panel: the design's breaks between the labels hold.
+            const int right =
+                label->x() + QFontMetrics(label->font()).tightBoundingRect(label->text()).right();
+            EXPECT_LT(right, panel->width()) << window->windowTitle().toStdString() << " " << name;
+        }
+        window->hide();
+    }
 }
 
 TEST_F(InfoWindows, ServiceLineAppearsForTheMakersHomePageAndStays) {

@@ -28,6 +28,53 @@ TEST(LoadFailure, NamesWhatFailedAndOffersTheSameAddressAgain) {
     EXPECT_FALSE(html.contains(QStringLiteral("<2>")));
 }
 
+TEST(LoadFailure, SaysWhatFailedInChineseBeforeTheEnginesCodeAndInBriefForASmallPane) {
+    const QString html =
+        load_failure::PageHtml(QUrl(QStringLiteral("http://tiku.example/a.asp")), Kind::Refused, -102,
+                               QStringLiteral("net::ERR_CONNECTION_REFUSED"));
+    const qsizetype reason = html.indexOf(QStringLiteral("<p id=\"reason\">无法连接到服务器 tiku.example"));
+    const qsizetype code = html.indexOf(QStringLiteral("net::ERR_CONNECTION_REFUSED（-102）"));
+    ASSERT_GE(reason, 0);
+    EXPECT_GT(code, reason);
+    EXPECT_TRUE(html.contains(QStringLiteral("<p id=\"brief\">连接被拒绝</p>")));
+
+    // What a narrow pane shows fits its column of about a dozen characters beside nothing else.
+    for (const Kind kind : {Kind::NameNotResolved, Kind::Refused, Kind::TimedOut, Kind::Offline,
+                            Kind::Certificate, Kind::Other, Kind::ProcessEnded, Kind::Unresponsive}) {
+        const QString brief = load_failure::BriefReason(kind);
+        EXPECT_FALSE(brief.isEmpty());
+        EXPECT_LE(brief.size(), 8) << brief.toStdString();
+    }
+}
+
+struct CodeCase {
+    const char* name;
+    int netError;
+    const char* engineText;
+    const char* shown;
+};
+
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailureSupportCode : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(FailureSupportCode, GivesTheEnginesWordsAndNumber) {
+    const CodeCase& c = GetParam();
+    EXPECT_EQ(load_failure::SupportCode(c.netError, QString::fromUtf8(c.engineText)),
+              QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailureSupportCode,
+                         ::testing::Values(CodeCase{"words_and_number", -105, "net::ERR_NAME_NOT_RESOLVED",
+                                                    "net::ERR_NAME_NOT_RESOLVED（-105）"},
+                                           CodeCase{"number_alone", -7, "", "-7"},
+                                           CodeCase{"page_process_has_no_number", 0,
+                                                    "page process ended (2, exit code 9)",
+                                                    "page process ended (2, exit code 9)"}),
+                         CaseName());
+
 TEST(LoadFailure, TriesAgainSoonAtFirstThenLessOften) {
     const std::pair<int, int> delays[] = {{0, 2'000}, {1, 4'000}, {4, 30'000}, {5, 60'000}, {1'000, 60'000}};
     for (const auto& [tries, ms] : delays) {
