@@ -235,7 +235,8 @@ TEST_F(Browser, ContentPaneHasABrowsersKeysAndMenu) {
     press(Qt::Key_0, Qt::ControlModifier);
     EXPECT_NEAR(View().zoomFactor(), 1.0, 0.01);
     press(Qt::Key_F, Qt::ControlModifier);
-    auto* findBar = View().findChild<QLineEdit*>(QStringLiteral("FindBar"));
+    // The bar lies over the view, beside it in the pane, where a screen reader reaches it.
+    auto* findBar = Pane().findChild<QWidget*>(QStringLiteral("FindBar"));
     ASSERT_NE(findBar, nullptr);
     EXPECT_TRUE(findBar->isVisible());
     press(Qt::Key_Escape);
