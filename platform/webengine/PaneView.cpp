@@ -61,10 +61,13 @@ bool PaneView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
-            const int steps = wheel->angleDelta().y();
-            if (steps > 0) {
+            // A notch of a wheel is one step; a touchpad's many small turns add up to one.
+            constexpr int kNotch = 120;
+            wheelTurn_ += wheel->angleDelta().y();
+            for (; wheelTurn_ >= kNotch; wheelTurn_ -= kNotch) {
                 ZoomIn();
-            } else if (steps < 0) {
+            }
+            for (; wheelTurn_ <= -kNotch; wheelTurn_ += kNotch) {
                 ZoomOut();
             }
             return true;

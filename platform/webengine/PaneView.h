@@ -59,4 +59,5 @@ private:
     LoadingBubble* loadingBubble_ = nullptr;
     FocusFrame* focusFrame_;
     QString site_;
+    int wheelTurn_ = 0;
 };

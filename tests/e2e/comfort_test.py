@@ -53,9 +53,9 @@ class DesktopEntry(OnTheDesktop):
 
 
 class TextSizeAcrossStarts(OnTheDesktop):
-    """Ctrl+plus in the content pane and Ctrl+minus in the category pane, then a new start: each pane shows the
-    site at the size chosen there, the header pane at the normal size. The pages report their size to the
-    demo server (the device pixel ratio, in which the display scale and the zoom multiply)."""
+    """Ctrl+plus in the content pane, Ctrl+minus in the category pane and Ctrl+wheel in the header pane, then a
+    new start: each pane shows the site at the size chosen there. The pages report their size to the demo
+    server (the device pixel ratio, in which the display scale and the zoom multiply)."""
 
     scale = 1
 
@@ -80,18 +80,22 @@ class TextSizeAcrossStarts(OnTheDesktop):
         time.sleep(0.3)
         screenshot("zoom-indicator-%d.png" % (100 * self.scale))
         run("xdotool", "key", "F6", "F6", "ctrl+minus")
-        self.assertTrue(wait_for(lambda: 125 in self.reported("soft_MyUser.asp"), 10), self.reported("MyUser.asp"))
-        self.assertTrue(wait_for(lambda: 90 in self.reported("soft_left.asp"), 10), self.reported("soft_left.asp"))
+        # The header pane under the pointer, two turns of the wheel down with Ctrl held.
+        ox, oy = client_origin(main)
+        run("xdotool", "mousemove", str(ox + 600 * self.scale), str(oy + 60 * self.scale), "keydown", "ctrl",
+            "click", "5", "click", "5", "keyup", "ctrl")
+        sizes = {"soft_MyUser.asp": 125, "soft_left.asp": 90, "soft_up.asp": 80}
+        for page, size in sizes.items():
+            self.assertTrue(wait_for(lambda: size in self.reported(page), 10), "%s: %s" % (page, self.reported(page)))
 
         run("wmctrl", "-c", "民法")
         self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
         since = len(self.lines("GET /tiku/zoom.asp"))
         self.start("1.0.0")
         self.main_window()
-        for page, size in (("soft_MyUser.asp", 125), ("soft_left.asp", 90)):
+        for page, size in sizes.items():
             self.assertTrue(wait_for(lambda: self.reported(page, since)[-1:] == [size], 10),
                             "%s: %s" % (page, self.reported(page, since)))
-        self.assertEqual(set(self.reported("soft_up.asp", since)), {100})
         screenshot("zoom-after-restart-%d.png" % (100 * self.scale))
 
 
