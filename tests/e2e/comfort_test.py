@@ -108,6 +108,14 @@ class FindCounts(ScreenReader):
         main = self.window_tree("民法")
         return [n["name"] for n, _ in nodes([main]) if n["role"] == "label" and n["showing"]]
 
+    def open_find_bar(self, main):
+        """Ctrl+F, and the wait until the bar's text field has the keyboard."""
+        self.key(main, "ctrl+f")
+        def ready():
+            return any(n["role"] == "text" and n["name"] == "查找内容" and n["focused"]
+                       for n, _ in nodes([self.window_tree("民法")]))
+        self.assertTrue(wait_for(ready, 10, 0.3), "the find bar did not take the keyboard")
+
     def assertCount(self, text):
         found = wait_for(lambda: text in self.labels(), 10, 0.3)
         self.assertTrue(found, "no %r among the labels %s" % (text, self.labels()))
@@ -116,8 +124,7 @@ class FindCounts(ScreenReader):
         self.start("1.0.0")
         main = self.main_window()
         # The content pane has the focus; its start page says 编号 twice ("考试编号", "合作编号").
-        self.key(main, "ctrl+f")
-        time.sleep(0.3)
+        self.open_find_bar(main)
         run("xdotool", "type", "编号")
         self.assertCount("第 1 项，共 2 项")
         self.key(main, "F3")
@@ -133,8 +140,7 @@ class FindCounts(ScreenReader):
         self.assertTrue(wait_for(lambda: "找不到" not in self.labels(), 10, 0.3), "the find bar stayed")
         # Every pane finds: the category list names two procedural subjects (刑事诉讼法, 民事诉讼法).
         self.key(main, "F6", "F6")
-        self.key(main, "ctrl+f")
-        time.sleep(0.3)
+        self.open_find_bar(main)
         run("xdotool", "type", "诉讼")
         self.assertCount("第 1 项，共 2 项")
 
