@@ -36,7 +36,7 @@ void PaneView::childEvent(QChildEvent* event) {
     // The engine's drawing widget makes its window once it is built, after it was added here.
     if (event->type() == QEvent::ChildAdded && event->child()->isWidgetType()) {
         QTimer::singleShot(0, this, [] { accessibility::NameDrawingWindows(); });
-        // Told apart from the view's own overlays once it is built: the engine's widget takes the focus.
+        // Known once it is built: the engine's drawing widget is the one that takes the view's focus.
         QTimer::singleShot(0, this,
                            [this, widget = QPointer<QWidget>(static_cast<QWidget*>(event->child()))] {
                                if (widget && (widget == focusProxy() || widget->inherits("QQuickWidget"))) {
