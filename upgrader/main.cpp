@@ -1,0 +1,30 @@
+// The package's upgrader: updates the program through the desktop's package manager, then starts it.
+
+#include "platform/widgets/Translations.h"
+#include "resources/Skin.h"
+#include "upgrader/Installation.h"
+#include "upgrader/PackageKitService.h"
+#include "upgrader/UpgraderWindow.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    UseChineseForQtTexts(app);
+    QApplication::setApplicationName(QStringLiteral("zarnik-upgrader"));
+    skin::Apply(app);
+    // Bounded wait for another package manager's lock; the tests shorten it.
+    bool ok = false;
+    const int lockSeconds = qEnvironmentVariableIntValue("ZARNIK_UPGRADER_LOCK_WAIT", &ok);
+    const std::chrono::seconds lockWait(ok && lockSeconds > 0 ? lockSeconds : 300);
+
+    const QString folder = QCoreApplication::applicationDirPath();
+    upgrader::PackageKitService service(QDBusConnection::systemBus());
+    upgrader::UpgraderWindow window(
+        service, upgrader::Installation::Read(folder, QStringLiteral(ZARNIK_SOURCES_FILE)), lockWait,
+        [folder](bool withoutCheck) { return upgrader::StartProgram(folder, withoutCheck); });
+    window.show();
+    window.Start();
+    return QApplication::exec();
+}
