@@ -50,6 +50,28 @@ bool Says(const QString& details, std::initializer_list<const char*> phrases) {
 
 } // namespace
 
+const char* KindName(Kind kind) {
+    switch (kind) {
+    case Kind::NoPackageManager:
+        return "no package manager";
+    case Kind::Unreachable:
+        return "repository unreachable";
+    case Kind::Signature:
+        return "signature";
+    case Kind::NotAuthorized:
+        return "not authorised";
+    case Kind::Locked:
+        return "locked";
+    case Kind::DiskFull:
+        return "disk full";
+    case Kind::NoNewer:
+        return "no newer package";
+    case Kind::Other:
+        break;
+    }
+    return "other";
+}
+
 Kind Classify(unsigned code, const QString& details) {
     if (code == kNoPackageManagerCode) {
         return Kind::NoPackageManager;

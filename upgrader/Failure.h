@@ -26,6 +26,9 @@ struct Failure {
 inline constexpr unsigned kNoPackageManagerCode = 100000;
 inline constexpr unsigned kCallFailedCode = 100001;
 
+// The kind's name in the log.
+const char* KindName(Kind kind);
+
 // The kind of a PackageKit error code and its details.
 Kind Classify(unsigned code, const QString& details);
 

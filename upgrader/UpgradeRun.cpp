@@ -118,8 +118,7 @@ void UpgradeRun::Update(const QString& packageId) {
 
 void UpgradeRun::Fail(Failure failure) {
     running_ = false;
-    qCWarning(lcUpgrader, "upgrade failed (%d): %s", static_cast<int>(failure.kind),
-              qUtf8Printable(failure.details));
+    qCWarning(lcUpgrader, "upgrade failed: %s: %s", KindName(failure.kind), qUtf8Printable(failure.details));
     report_.failed(failure);
 }
 

@@ -62,6 +62,7 @@ void UpgraderWindow::ShowChoice(bool shown) {
 
 void UpgraderWindow::Failed(const Failure& failure) {
     failed_ = true;
+    ui_->Progress->setValue(0);
     ui_->Status->setText(Message(failure, installation_.site));
     ShowChoice(true);
     adjustSize();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QScreen>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -24,6 +25,10 @@ int main(int argc, char* argv[]) {
     upgrader::UpgraderWindow window(
         service, upgrader::Installation::Read(folder, QStringLiteral(ZARNIK_SOURCES_FILE)), lockWait,
         [folder](bool withoutCheck) { return upgrader::StartProgram(folder, withoutCheck); });
+    window.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    }
     window.show();
     window.Start();
     return QApplication::exec();
