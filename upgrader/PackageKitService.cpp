@@ -63,6 +63,10 @@ void PackageKitService::Cancel() {
 }
 
 void PackageKitService::Begin(const QString& method, const QVariantList& arguments, Events events) {
+    if (!path_.isEmpty()) {
+        Connect(false);
+        path_.clear();
+    }
     events_ = std::move(events);
     if (!bus_.isConnected()) {
         End(kNoPackageManagerCode, bus_.lastError().message());
@@ -139,19 +143,26 @@ void PackageKitService::End(unsigned code, const QString& details) {
     }
 }
 
+bool PackageKitService::Current() const {
+    return !calledFromDBus() || (!path_.isEmpty() && message().path() == path_);
+}
+
 void PackageKitService::OnErrorCode(uint code, const QString& details) {
-    if (events_.error) {
+    if (Current() && events_.error) {
         events_.error(code, details);
     }
 }
 
 void PackageKitService::OnPackage(uint info, const QString& packageId, const QString&) {
-    if (events_.package) {
+    if (Current() && events_.package) {
         events_.package(info, packageId);
     }
 }
 
 void PackageKitService::OnFinished(uint exit, uint) {
+    if (!Current()) {
+        return;
+    }
     Events events = std::move(events_);
     events_ = {};
     Connect(false);
@@ -163,7 +174,7 @@ void PackageKitService::OnFinished(uint exit, uint) {
 
 void PackageKitService::OnPropertiesChanged(const QString& interface, const QVariantMap& changed,
                                             const QStringList&) {
-    if (interface != kTransaction) {
+    if (interface != kTransaction || !Current()) {
         return;
     }
     if (changed.contains(QStringLiteral("Percentage")) && events_.progress) {

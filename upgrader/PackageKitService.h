@@ -3,6 +3,7 @@
 #include "upgrader/PackageService.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QVariantMap>
 
@@ -11,7 +12,7 @@ namespace upgrader {
 // The package manager through PackageKit's D-Bus interface on the system bus: each request a transaction
 // object of the daemon, whose signals are passed on as events. Authorisation is the daemon's: it asks polkit,
 // whose agent on the desktop asks for the administrator's password.
-class PackageKitService final : public QObject, public PackageService {
+class PackageKitService final : public QObject, public PackageService, protected QDBusContext {
     Q_OBJECT
 
 public:
@@ -34,6 +35,8 @@ private:
     void Run(const QString& method, const QVariantList& arguments);
     void Connect(bool on);
     void End(unsigned code, const QString& details);
+    // Whether a signal comes from the transaction under way (one given up on may still speak).
+    bool Current() const;
 
     QDBusConnection bus_;
     QString path_;

@@ -7,15 +7,24 @@ Q_LOGGING_CATEGORY(lcUpgrader, "zarnik.upgrader")
 
 namespace upgrader {
 
-UpgradeRun::UpgradeRun(PackageService& service, QString packageName, QString repositoryUri,
-                       std::chrono::milliseconds lockWait, Report report)
+UpgradeRun::UpgradeRun(PackageService& service, QString packageName, QString repositoryUri, Bounds bounds,
+                       Report report)
     : service_(service), packageName_(std::move(packageName)), repositoryUri_(std::move(repositoryUri)),
       report_(std::move(report)) {
     lockTimer_.setSingleShot(true);
-    lockTimer_.setInterval(lockWait);
+    lockTimer_.setInterval(bounds.lockWait);
     QObject::connect(&lockTimer_, &QTimer::timeout, &lockTimer_, [this] {
         lockTimedOut_ = true;
         service_.Cancel();
+    });
+    silenceTimer_.setSingleShot(true);
+    silenceTimer_.setInterval(bounds.silence);
+    QObject::connect(&silenceTimer_, &QTimer::timeout, &silenceTimer_, [this] {
+        // A package manager that stopped answering may not answer a cancel either: the run ends here.
+        ++transaction_;
+        lockTimer_.stop();
+        service_.Cancel();
+        Fail({Kind::Other, QStringLiteral("软件包管理服务长时间没有响应")});
     });
 }
 
@@ -29,18 +38,34 @@ void UpgradeRun::Start() {
 }
 
 PackageService::Events UpgradeRun::Track(const Step& step, std::function<void()> next) {
+    const unsigned transaction = ++transaction_;
+    // Whether a word belongs to the transaction under way; each one restarts the silence bound.
+    const auto heard = [this, transaction] {
+        if (transaction != transaction_) {
+            return false;
+        }
+        silenceTimer_.start();
+        return true;
+    };
+    silenceTimer_.start();
     lockTimedOut_ = false;
     sawError_ = false;
     lastCode_ = 0;
     lastDetails_.clear();
     report_.status(step.text);
     PackageService::Events events;
-    events.progress = [this, step](int percent) {
-        if (percent >= 0 && percent <= 100) {
+    events.progress = [this, step, heard](int percent) {
+        if (heard() && percent >= 0 && percent <= 100) {
             report_.progress(step.from + (step.to - step.from) * percent / 100);
         }
     };
-    events.status = [this, step](unsigned status) {
+    events.status = [this, step, heard](unsigned status) {
+        if (!heard()) {
+            return;
+        }
+        if (status == PackageService::kStatusWaitingForAuth) {
+            silenceTimer_.stop();
+        }
         if (status == PackageService::kStatusWaitingForLock) {
             report_.status(QStringLiteral("另一个软件包管理程序正在运行，正在等它结束……"));
             if (!lockTimer_.isActive()) {
@@ -53,13 +78,20 @@ PackageService::Events UpgradeRun::Track(const Step& step, std::function<void()>
                            ? QStringLiteral("正在等待管理员授权……")
                            : step.text);
     };
-    events.error = [this](unsigned code, const QString& details) {
+    events.error = [this, heard](unsigned code, const QString& details) {
+        if (!heard()) {
+            return;
+        }
         qCWarning(lcUpgrader, "package manager error %u: %s", code, qUtf8Printable(details));
         sawError_ = true;
         lastCode_ = code;
         lastDetails_ = details;
     };
-    events.finished = [this, next = std::move(next)](unsigned exit) {
+    events.finished = [this, heard, next = std::move(next)](unsigned exit) {
+        if (!heard()) {
+            return;
+        }
+        silenceTimer_.stop();
         lockTimer_.stop();
         if (lockTimedOut_) {
             Fail({Kind::Locked, lastDetails_});
@@ -97,8 +129,8 @@ void UpgradeRun::FindUpdate() {
             Update(*found);
         }
     });
-    events.package = [this, found](unsigned, const QString& packageId) {
-        if (packageId.section(QLatin1Char(';'), 0, 0) == packageName_) {
+    events.package = [this, found, transaction = transaction_](unsigned, const QString& packageId) {
+        if (transaction == transaction_ && packageId.section(QLatin1Char(';'), 0, 0) == packageName_) {
             *found = packageId;
         }
     };
@@ -118,6 +150,7 @@ void UpgradeRun::Update(const QString& packageId) {
 
 void UpgradeRun::Fail(Failure failure) {
     running_ = false;
+    silenceTimer_.stop();
     qCWarning(lcUpgrader, "upgrade failed: %s: %s", KindName(failure.kind), qUtf8Printable(failure.details));
     report_.failed(failure);
 }

@@ -21,9 +21,16 @@ public:
         std::function<void()> installed;
     };
 
-    // `lockWait` bounds how long the upgrade waits for another package manager to let go of the lock.
-    UpgradeRun(PackageService& service, QString packageName, QString repositoryUri,
-               std::chrono::milliseconds lockWait, Report report);
+    struct Bounds {
+        // How long the upgrade waits for another package manager to let go of the lock.
+        std::chrono::milliseconds lockWait{std::chrono::minutes(5)};
+        // How long a transaction may go without a word before it counts as hung (not while the
+        // administrator's password is being asked for: that wait is the user's).
+        std::chrono::milliseconds silence{std::chrono::minutes(10)};
+    };
+
+    UpgradeRun(PackageService& service, QString packageName, QString repositoryUri, Bounds bounds,
+               Report report);
 
     void Start();
     bool Running() const { return running_; }
@@ -45,6 +52,9 @@ private:
     const QString repositoryUri_;
     Report report_;
     QTimer lockTimer_;
+    QTimer silenceTimer_;
+    // Counts the transactions: the words of one given up on are not heard any more.
+    unsigned transaction_ = 0;
     bool running_ = false;
     bool lockTimedOut_ = false;
     unsigned lastCode_ = 0;

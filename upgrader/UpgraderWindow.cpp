@@ -25,11 +25,11 @@ template <class F> void Guarded(F&& f) {
 
 } // namespace
 
-UpgraderWindow::UpgraderWindow(PackageService& service, Installation installation,
-                               std::chrono::milliseconds lockWait, std::function<bool(bool)> startProgram)
+UpgraderWindow::UpgraderWindow(PackageService& service, Installation installation, UpgradeRun::Bounds bounds,
+                               std::function<bool(bool)> startProgram)
     : ui_(std::make_unique<Ui::UpgraderWindow>()), installation_(std::move(installation)),
       startProgram_(std::move(startProgram)),
-      run_(service, QString::fromLatin1(kPackageName), installation_.repositoryUri, lockWait,
+      run_(service, QString::fromLatin1(kPackageName), installation_.repositoryUri, bounds,
            UpgradeRun::Report{
                [this](int percent) { ui_->Progress->setValue(percent); },
                [this](const QString& text) { ui_->Status->setText(text); },

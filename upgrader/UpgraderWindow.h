@@ -21,7 +21,7 @@ class UpgraderWindow final : public QWidget {
 
 public:
     // `startProgram(withoutCheck)` starts the program and says whether it started.
-    UpgraderWindow(PackageService& service, Installation installation, std::chrono::milliseconds lockWait,
+    UpgraderWindow(PackageService& service, Installation installation, UpgradeRun::Bounds bounds,
                    std::function<bool(bool withoutCheck)> startProgram);
     ~UpgraderWindow() override;
 

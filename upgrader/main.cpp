@@ -18,12 +18,15 @@ int main(int argc, char* argv[]) {
     // Bounded wait for another package manager's lock; the tests shorten it.
     bool ok = false;
     const int lockSeconds = qEnvironmentVariableIntValue("ZARNIK_UPGRADER_LOCK_WAIT", &ok);
-    const std::chrono::seconds lockWait(ok && lockSeconds > 0 ? lockSeconds : 300);
+    upgrader::UpgradeRun::Bounds bounds;
+    if (ok && lockSeconds > 0) {
+        bounds.lockWait = std::chrono::seconds(lockSeconds);
+    }
 
     const QString folder = QCoreApplication::applicationDirPath();
     upgrader::PackageKitService service(QDBusConnection::systemBus());
     upgrader::UpgraderWindow window(
-        service, upgrader::Installation::Read(folder, QStringLiteral(ZARNIK_SOURCES_FILE)), lockWait,
+        service, upgrader::Installation::Read(folder, QStringLiteral(ZARNIK_SOURCES_FILE)), bounds,
         [folder](bool withoutCheck) { return upgrader::StartProgram(folder, withoutCheck); });
     window.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -20,6 +20,7 @@ using upgrader::Kind;
 using upgrader::PackageService;
 
 constexpr char kRepository[] = "http://127.0.0.1:8580/apt";
+const upgrader::UpgradeRun::Bounds kBounds{std::chrono::seconds(1), std::chrono::seconds(5)};
 
 // A package manager that plays a script: each transaction, in the order asked, reports what the test set.
 class ScriptedPackages final : public PackageService {
@@ -29,6 +30,7 @@ public:
         unsigned errorCode = 0;
         QString errorDetails;
         bool waitsForLock = false; // reports the lock and ends only when cancelled
+        bool silent = false;       // says nothing and never ends
     };
     std::deque<Transaction> script;
     QStringList asked;
@@ -57,6 +59,10 @@ private:
         Transaction t = script.empty() ? Transaction{} : script.front();
         if (!script.empty()) {
             script.pop_front();
+        }
+        if (t.silent) {
+            pending_ = std::move(events);
+            return;
         }
         events.progress(50);
         if (t.waitsForLock) {
@@ -90,6 +96,7 @@ struct Outcome {
     std::vector<int> progress;
     QStringList status;
     std::optional<Failure> failure;
+    int failures = 0;
     bool installed = false;
 };
 
@@ -98,7 +105,11 @@ protected:
     upgrader::UpgradeRun::Report Recorder() {
         return {[this](int p) { outcome.progress.push_back(p); },
                 [this](const QString& s) { outcome.status << s; },
-                [this](const Failure& f) { outcome.failure = f; }, [this] { outcome.installed = true; }};
+                [this](const Failure& f) {
+                    outcome.failure = f;
+                    ++outcome.failures;
+                },
+                [this] { outcome.installed = true; }};
     }
     void RunUntilDone(upgrader::UpgradeRun& run) {
         run.Start();
@@ -114,8 +125,8 @@ protected:
 
 TEST_F(Upgrade, RefreshesFindsTheNewerPackageAndUpdatesItAlone) {
     packages.script = {{}, kNewer, {}};
-    upgrader::UpgradeRun run(packages, QStringLiteral("zarnik"), QString::fromLatin1(kRepository),
-                             std::chrono::milliseconds(1000), Recorder());
+    upgrader::UpgradeRun run(packages, QStringLiteral("zarnik"), QString::fromLatin1(kRepository), kBounds,
+                             Recorder());
     RunUntilDone(run);
     EXPECT_EQ(packages.asked,
               QStringList({QStringLiteral("refresh"), QStringLiteral("updates"), QStringLiteral("update")}));
@@ -144,8 +155,8 @@ const ScriptedPackages::Transaction Error(unsigned code, const char* details) {
 
 TEST_P(UpgradeFailure, IsNamedAndNothingIsInstalled) {
     packages.script = GetParam().script;
-    upgrader::UpgradeRun run(packages, QStringLiteral("zarnik"), QString::fromLatin1(kRepository),
-                             std::chrono::milliseconds(1000), Recorder());
+    upgrader::UpgradeRun run(packages, QStringLiteral("zarnik"), QString::fromLatin1(kRepository), kBounds,
+                             Recorder());
     RunUntilDone(run);
     ASSERT_TRUE(outcome.failure);
     EXPECT_EQ(outcome.failure->kind, GetParam().kind);
@@ -192,7 +203,7 @@ TEST_F(Upgrade, ARefreshThatFailedOnlyForAnotherSourceGoesOn) {
     packages.script = {
         Error(64, "Failed to fetch http://deb.debian.org/debian/dists/bookworm/InRelease"), kNewer, {}};
     upgrader::UpgradeRun run(packages, QStringLiteral("zarnik"), QStringLiteral("http://127.0.0.1:8580/apt/"),
-                             std::chrono::milliseconds(1000), Recorder());
+                             kBounds, Recorder());
     RunUntilDone(run);
     EXPECT_TRUE(outcome.installed);
 }
@@ -202,12 +213,27 @@ TEST_F(Upgrade, WaitsForAnotherPackageManagerUpToItsBoundSayingSo) {
     locked.waitsForLock = true;
     packages.script = {{}, kNewer, locked};
     upgrader::UpgradeRun run(packages, QStringLiteral("zarnik"), QString::fromLatin1(kRepository),
-                             std::chrono::milliseconds(50), Recorder());
+                             {std::chrono::milliseconds(50), std::chrono::seconds(5)}, Recorder());
     RunUntilDone(run);
     EXPECT_TRUE(packages.cancelled);
     EXPECT_TRUE(outcome.status.contains(QStringLiteral("另一个软件包管理程序正在运行，正在等它结束……")));
     ASSERT_TRUE(outcome.failure);
     EXPECT_EQ(outcome.failure->kind, Kind::Locked);
+}
+
+TEST_F(Upgrade, APackageManagerThatFallsSilentIsGivenUpOnAndNotHeardAfterwards) {
+    ScriptedPackages::Transaction silent;
+    silent.silent = true;
+    packages.script = {silent};
+    upgrader::UpgradeRun run(packages, QStringLiteral("zarnik"), QString::fromLatin1(kRepository),
+                             {std::chrono::seconds(1), std::chrono::milliseconds(50)}, Recorder());
+    RunUntilDone(run);
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->details, QStringLiteral("软件包管理服务长时间没有响应"));
+    EXPECT_TRUE(packages.cancelled); // the cancel reached it: its late end is not heard as another outcome
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(packages.asked, QStringList(QStringLiteral("refresh")));
+    EXPECT_FALSE(outcome.installed);
 }
 
 TEST(UpgradeMessage, SaysWhatToDoWithTheSiteAndThatTheVersionIsIntact) {
@@ -231,8 +257,7 @@ protected:
                                         QStringLiteral("http://www.zarnik.test/"),
                                         QString::fromLatin1(kRepository)};
     std::vector<bool> started; // withoutCheck of each start
-    upgrader::UpgraderWindow window{packages, installation, std::chrono::milliseconds(1000),
-                                    [this](bool off) {
+    upgrader::UpgraderWindow window{packages, installation, kBounds, [this](bool off) {
                                         started.push_back(off);
                                         return true;
                                     }};
