@@ -10,6 +10,7 @@
 #include "platform/widgets/Translations.h"
 #include "platform/widgets/WindowSystem.h"
 #include "resources/Skin.h"
+#include "upgrade/Upgrade.h"
 
 #include <QApplication>
 
@@ -38,6 +39,10 @@ int main(int argc, char* argv[]) {
                       {}};
     // Never destroyed before the process ends: closing the main window ends the process at once.
     WindowSet set(services, sys);
+    if (upgrade::TakeCheckSwitchedOff()) {
+        // The user chose the installed version in the upgrader: no automatic check this run, as after 更新.
+        set.shared.ManualUpdateChosen = "1";
+    }
 
     window_system::CloseEvenWhenBlocked(*set.form10, [&set] { set.form10->Close(); });
     set.form10->Show();

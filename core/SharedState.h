@@ -12,4 +12,7 @@ struct SharedState {
     bool TopPaneRedirect = false;
     // "1" once the update window was opened from the menu; never cleared.
     AnsiString ManualUpdateChosen;
+    // While the user is told of a newer version: the upgrader is still to be started, also when the main
+    // window is closed meanwhile.
+    bool HandOverAnnounced = false;
 };

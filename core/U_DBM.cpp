@@ -37,3 +37,8 @@ AnsiString TDBM::ReadConfig(const std::string& key) const {
 AnsiString TDBM::ReadDealerInfo(const std::string& key) const {
     return Lookup("/data/brevant.INI", key);
 }
+
+AnsiString TDBM::InstalledVersion() const {
+    const AnsiString packaged = Lookup("/Version.INI", "pro");
+    return packaged.empty() ? ReadConfig("pro") : packaged;
+}

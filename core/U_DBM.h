@@ -19,6 +19,10 @@ public:
     AnsiString ReadConfig(const std::string& key) const;
     // Section "OLEDB5" of <current directory>/data/brevant.INI.
     AnsiString ReadDealerInfo(const std::string& key) const;
+    // The installed version: `pro` of <current directory>/Version.INI, a file the package replaces at every
+    // update, else `pro` of Config.INI. A dealer's edited Config.INI is kept across updates and with it the
+    // version it was written for; the package's own file cannot be left behind.
+    AnsiString InstalledVersion() const;
 
     AdoConnection ADOConnection1;
 

@@ -159,6 +159,10 @@ bool TForm10::FormCloseQuery() {
 }
 
 void TForm10::FormClose() {
+    if (windows_.Shared->HandOverAnnounced) {
+        windows_.Shared->HandOverAnnounced = false;
+        upgrade::StartUpgrader(*windows_.DBM, services());
+    }
     windows_.Form1->Close();
     services().sys.AnimateHideToCentre(*this, 900);
     EndProcess();
@@ -218,7 +222,11 @@ void TForm10::CheckForUpdate() {
     }
     const RequestUnderWay checking(checking_);
     try {
-        upgrade::CheckAndHandOver(*IdHTTP1_, *windows_.DBM, services(), *this);
+        if (upgrade::CheckAndHandOver(*IdHTTP1_, windows_, services()) ==
+            upgrade::Outcome::UpgraderNotStarted) {
+            // Told once is enough: the ten-second check would only say it again.
+            Timer1.stop();
+        }
     } catch (const std::exception& e) {
         // The automatic check never bothers the user; the log says what went wrong.
         qCWarning(lcUpdate, "automatic version check failed: %s", e.what());

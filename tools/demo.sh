@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs and builds what is missing, prepares a demo installation folder, starts the demo question-bank
 # server on 127.0.0.1 and runs the program there, on the display, or on a virtual one when there is none.
-# ZARNIK_DEMO_PORT moves the server off its port (8580).
+# ZARNIK_DEMO_PORT moves the server off its port (8580). `demo.sh upgrade` shows the package's own upgrade
+# instead (tools/demo_upgrade.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARNIK_TESTS=OFF >/dev/null
 cmake --build "$root/build"
+if [ "${1-}" = upgrade ]; then
+  exec bash "$root/tools/demo_upgrade.sh" "$root/build" "${ZARNIK_DEMO_PORT:-8580}"
+fi
 
 demo="$root/demo"
 [ -f "$demo/Config.INI" ] || bash "$root/tools/prepare_demo.sh" "$demo" "$root/build/tools/make_jet_db"

@@ -171,10 +171,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "/favicon.ico": lambda: self.send(404, "", "text/plain"),
         }
         handler = routes.get(path)
+        if handler is None and path.startswith("/apt/") and self.server.repository:
+            handler = self.repository_file
         if handler is None:
             self.send(404, page("未找到", "<p>页面不存在：%s</p>" % html.escape(path)))
             return
         handler()
+
+    # --- the maker's APT repository (--repository) ------------------------------------------------------------
+    def repository_file(self):
+        """A file of the signed repository folder, under /apt/; nothing outside it."""
+        root = os.path.realpath(self.server.repository)
+        relative = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path[len("/apt/"):])
+        target = os.path.realpath(os.path.join(root, relative))
+        if not target.startswith(root + os.sep) or not os.path.isfile(target):
+            self.send(404, "", "text/plain")
+            return
+        with open(target, "rb") as f:
+            self.send(200, f.read(), "application/octet-stream")
 
     # --- pages ----------------------------------------------------------------------------------------------
     def pane_query(self):
@@ -415,6 +429,7 @@ def main():
                         help="download.asp announces its whole length, sends this many bytes and closes")
     parser.add_argument("--download-hold-after", type=int, default=-1,
                         help="download.asp sends this many bytes and then nothing, keeping the connection")
+    parser.add_argument("--repository", help="a signed APT repository folder (tools/make_repository.sh) served under /apt/")
     parser.add_argument("--log", help="append every request line to this file")
     parser.add_argument("--port-file", help="write the port here once listening")
     parser.add_argument("--beacons", action="store_true",
@@ -435,6 +450,7 @@ def main():
     server.version_file = args.version_file
     server.version_status = args.version_status
     server.log_path = args.log
+    server.repository = args.repository
     server.log_cookies = args.log_cookies
     server.visit_cookie = args.visit_cookie
     server.visits = 0

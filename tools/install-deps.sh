@@ -8,6 +8,7 @@ packages=(
   python3 xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick fonts-wqy-zenhei fonts-arphic-uming
   dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev file lintian desktop-file-utils appstream
+  packagekit polkitd apt-utils gpg
 )
 missing=()
 for p in "${packages[@]}"; do

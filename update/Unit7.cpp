@@ -29,7 +29,7 @@ TForm7::~TForm7() = default;
 
 void TForm7::FormShow() {
     ui_->Button1->setEnabled(true);
-    ui_->Label1->setText(QStringLiteral("当前版本: ") + ansi::ToWide(windows_.DBM->ReadConfig("pro")));
+    ui_->Label1->setText(QStringLiteral("当前版本: ") + ansi::ToWide(windows_.DBM->InstalledVersion()));
 }
 
 void TForm7::Button1Click() {
@@ -42,10 +42,15 @@ void TForm7::Button1Click() {
     ui_->Button1->setEnabled(false);
     ui_->Button1->setText(QStringLiteral("正在升级"));
     QCoreApplication::processEvents();
-    if (upgrade::CheckAndHandOver(*IdHTTP1_, *windows_.DBM, services(), *services().mainForm)) {
+    switch (upgrade::CheckAndHandOver(*IdHTTP1_, windows_, services())) {
+    case upgrade::Outcome::HandedOver:
         return;
+    case upgrade::Outcome::Current:
+        services().dialogs.ShowMessage(QStringLiteral("已经是新版本了！"));
+        break;
+    case upgrade::Outcome::UpgraderNotStarted:
+        break;
     }
-    services().dialogs.ShowMessage(QStringLiteral("已经是新版本了！"));
     Close();
 }
 

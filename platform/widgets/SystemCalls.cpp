@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <spawn.h>
@@ -74,7 +75,23 @@ void PosixSystemCalls::ExitProcess(int code) {
     ::_exit(code);
 }
 
+std::string PosixSystemCalls::NativeProgramName(const std::string& name) {
+    // The one program the program starts by a Windows name: the hand-over's upgrader. The package brings
+    // its own beside the program; on Windows the same name starts the maker's.
+    return name == "Upgrading.exe" ? "zarnik-upgrader" : std::string();
+}
+
 std::string PosixSystemCalls::FindProgram(const std::string& name, const std::string& programDir,
+                                          const std::string& currentDir, const std::string& pathVariable) {
+    std::string found = FindExactly(name, programDir, currentDir, pathVariable);
+    const std::string native = NativeProgramName(name);
+    if (found.empty() && !native.empty()) {
+        found = FindExactly(native, programDir, currentDir, pathVariable);
+    }
+    return found;
+}
+
+std::string PosixSystemCalls::FindExactly(const std::string& name, const std::string& programDir,
                                           const std::string& currentDir, const std::string& pathVariable) {
     const auto runnable = [](const std::string& path) {
         struct stat st {};
@@ -101,7 +118,7 @@ std::string PosixSystemCalls::FindProgram(const std::string& name, const std::st
     return {};
 }
 
-void PosixSystemCalls::StartHidden(const AnsiString& commandLine) {
+bool PosixSystemCalls::StartHidden(const AnsiString& commandLine) {
     // The command line is one bare program name; arguments are not used by the program.
     const char* path = ::getenv("PATH");
     const std::string found = FindProgram(commandLine, QCoreApplication::applicationDirPath().toStdString(),
@@ -109,7 +126,7 @@ void PosixSystemCalls::StartHidden(const AnsiString& commandLine) {
     if (found.empty()) {
         qCWarning(lcSystem, "%s was not found beside the program, in the current folder or on PATH",
                   commandLine.c_str());
-        return;
+        return false;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -120,9 +137,14 @@ void PosixSystemCalls::StartHidden(const AnsiString& commandLine) {
     std::string arg0 = commandLine;
     char* argv[] = {arg0.data(), nullptr};
     pid_t pid = 0;
-    posix_spawn(&pid, found.c_str(), &actions, &attr, argv, environ);
+    const int failure = posix_spawn(&pid, found.c_str(), &actions, &attr, argv, environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
+    if (failure != 0) {
+        qCWarning(lcSystem, "%s could not be started: %s", found.c_str(), std::strerror(failure));
+        return false;
+    }
+    return true;
 }
 
 namespace {

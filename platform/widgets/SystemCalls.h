@@ -26,9 +26,9 @@ public:
     // Ends the process at once: no destructors, no framework shutdown.
     virtual void ExitProcess(int code) = 0;
     // Starts a program without a window and without waiting; a bare name is searched beside the program,
-    // then in the current directory, then on PATH. The result is not reported (a program not found is
-    // logged).
-    virtual void StartHidden(const AnsiString& commandLine) = 0;
+    // then in the current directory, then on PATH. False when the program could not be started (not found,
+    // not runnable; logged).
+    virtual bool StartHidden(const AnsiString& commandLine) = 0;
     // Opens an address or a file with the desktop's handler: a web address (http, https), a mail address
     // (mailto) or an existing local document that is not a program; anything else, and a failure, is
     // logged, not reported.
@@ -47,7 +47,7 @@ public:
     QRect DesktopRect() override;
     void AnimateHideToCentre(QWidget& window, int milliseconds) override;
     void ExitProcess(int code) override;
-    void StartHidden(const AnsiString& commandLine) override;
+    bool StartHidden(const AnsiString& commandLine) override;
     void ShellOpen(const AnsiString& target) override;
     QDateTime Now() override;
     AnsiString CurrentDirectory() override;
@@ -58,7 +58,15 @@ public:
     // An existing regular file that nothing would run: no execute permission, and not a program, script,
     // launcher or installer by its name or its content.
     static bool IsLocalDocument(const QString& path);
-    // Where a bare program name is found, in the search order above; empty when nowhere.
+    // Where a bare program name is found, in the search order above, else where the program that stands for
+    // it on this system is found; empty when nowhere.
     static std::string FindProgram(const std::string& name, const std::string& programDir,
+                                   const std::string& currentDir, const std::string& pathVariable);
+    // The name of the program that stands here for a Windows program the program starts (the package's
+    // upgrader for "Upgrading.exe"); empty for any other name.
+    static std::string NativeProgramName(const std::string& name);
+
+private:
+    static std::string FindExactly(const std::string& name, const std::string& programDir,
                                    const std::string& currentDir, const std::string& pathVariable);
 };

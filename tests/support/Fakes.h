@@ -30,8 +30,12 @@ public:
     QRect DesktopRect() override { return desktop; }
     void AnimateHideToCentre(QWidget& window, int milliseconds) override;
     void ExitProcess(int code) override;
-    void StartHidden(const AnsiString& commandLine) override {
-        log_.Add(QStringLiteral("start ") + ansi::ToWide(commandLine));
+    // Whether StartHidden finds the program.
+    bool programsStart = true;
+    bool StartHidden(const AnsiString& commandLine) override {
+        log_.Add(QStringLiteral("start ") + ansi::ToWide(commandLine) +
+                 (programsStart ? QString() : QStringLiteral(" failed")));
+        return programsStart;
     }
     void ShellOpen(const AnsiString& target) override {
         log_.Add(QStringLiteral("open ") + ansi::ToWide(target));

@@ -79,6 +79,16 @@ TEST_F(DataModule, LookupsReadTheirOwnFileAgainEachTime) {
     EXPECT_EQ(dbm.ReadConfig("pro"), "2");
 }
 
+TEST_F(DataModule, TheInstalledVersionIsThePackagesOwnBeforeAnEditedConfiguration) {
+    Write("/Config.INI", "[OLEDB5]\r\npro=1.0\r\n");
+    EXPECT_EQ(dbm.InstalledVersion(), "1.0"); // an installation folder without the package's file
+    Write("/Version.INI", "[OLEDB5]\r\npro=\r\n");
+    EXPECT_EQ(dbm.InstalledVersion(), "1.0");
+    Write("/Version.INI", "[OLEDB5]\r\npro=2.0\r\n");
+    EXPECT_EQ(dbm.InstalledVersion(), "2.0");
+    EXPECT_EQ(dbm.ReadConfig("pro"), "1.0");
+}
+
 TEST_F(DataModule, PathsAreTheCurrentDirectoryAsReportedPlusTheRelativePath) {
     // At the root the reported directory ends in the separator; the doubled separator is used as it is.
     sys.currentDirectory = "/";

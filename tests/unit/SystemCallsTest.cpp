@@ -33,6 +33,23 @@ TEST(FindProgram, SearchesProgramDirectoryThenCurrentThenPath) {
     EXPECT_EQ(PosixSystemCalls::FindProgram("Upgrading.exe", empty, empty, ""), "");
 }
 
+// The upgrader's Windows name finds the package's own upgrader when no program of that name is anywhere.
+TEST(FindProgram, TheUpgradersWindowsNameFindsThePackagesUpgrader) {
+    QTemporaryDir root;
+    const auto make = [&](const QString& name) {
+        QFile file(root.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\n");
+        file.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    };
+    const std::string dir = root.path().toStdString();
+    make(QStringLiteral("zarnik-upgrader"));
+    EXPECT_EQ(PosixSystemCalls::FindProgram("Upgrading.exe", dir, "", ""), dir + "/zarnik-upgrader");
+    EXPECT_EQ(PosixSystemCalls::FindProgram("Other.exe", dir, "", ""), "");
+    make(QStringLiteral("Upgrading.exe")); // a program of the very name still comes first
+    EXPECT_EQ(PosixSystemCalls::FindProgram("Upgrading.exe", "", "", dir), dir + "/Upgrading.exe");
+}
+
 // The About window's web-site line opens what a person reads or writes to, and nothing that would run.
 struct OpenCase {
     const char* name;

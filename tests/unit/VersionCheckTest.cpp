@@ -1,6 +1,7 @@
 #include "resources/Skin.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/Widgets.h"
+#include "upgrade/Upgrade.h"
 
 #include <QApplication>
 #include <QImage>
@@ -151,6 +152,58 @@ TEST_F(VersionCheck, UpdateWindowWithANewerVersionHandsOver) {
         app.log.entries.mid(1),
         QStringList({QStringLiteral("message 有新版本，请升级！"), QStringLiteral("start Upgrading.exe"),
                      QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
+}
+
+// An upgrader that cannot be started leaves the user where the new version is, and the program running.
+TEST_F(VersionCheck, AnUpgraderThatCannotStartIsSaidWithTheSiteAndTheProgramGoesOn) {
+    app.WriteConfig(QStringLiteral("[OLEDB5]\r\nkaoshi=民法\r\npro=2.0\r\nwz=http://www.zarnik.test/\r\n"));
+    app.sys.programsStart = false;
+    const QString notStarted = QStringLiteral(
+        "message 无法启动升级程序。请到 http://www.zarnik.test/ 下载新版本并安装；现在继续使用当前版本。");
+    form().Hide();
+    app.log.entries.clear();
+    app.MainHttp().answers.push_back({true, "3.0"});
+    form().Show();
+    EXPECT_EQ(app.log.entries.mid(3),
+              QStringList({QStringLiteral("GET http://version.test/sikao/down/pro/zarnik.asp"),
+                           QStringLiteral("message 有新版本，请升级！"),
+                           QStringLiteral("start Upgrading.exe failed"), notStarted}));
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(form().Timer1.isActive()); // told once: the ten-second check does not say it again
+
+    // The update window: no "已经是新版本了！" after it.
+    Child<QAction>(form(), "N4")->trigger();
+    app.log.entries.clear();
+    app.UpdateHttp().answers.push_back({true, "3.0"});
+    Child<QPushButton>(app.form7, "Button1")->click();
+    EXPECT_EQ(app.log.entries.mid(1),
+              QStringList({QStringLiteral("message 有新版本，请升级！"),
+                           QStringLiteral("start Upgrading.exe failed"), notStarted}));
+    EXPECT_FALSE(app.form7->Visible());
+    EXPECT_TRUE(form().isVisible());
+}
+
+TEST_F(VersionCheck, TheMainWindowClosedWhileTheNewVersionIsAnnouncedStillStartsTheUpgrader) {
+    form().Hide();
+    app.log.entries.clear();
+    app.MainHttp().answers.push_back({true, "3.0"});
+    app.dialogs.whileOpen = [this] {
+        app.dialogs.whileOpen = nullptr;
+        form().Close(); // as the close box does; the process ends in it
+    };
+    form().Show();
+    EXPECT_EQ(app.log.entries.mid(4),
+              QStringList({QStringLiteral("message 有新版本，请升级！"),
+                           QStringLiteral("start Upgrading.exe"), QStringLiteral("exit 0")}));
+}
+
+TEST(CheckSwitch, OnlyOffSwitchesTheCheckOffAndTheSwitchIsNotPassedOn) {
+    for (const auto& [value, off] : {std::pair{"off", true}, {"0", false}, {"", false}}) {
+        qputenv(upgrade::kCheckSwitch, value);
+        EXPECT_EQ(upgrade::TakeCheckSwitchedOff(), off) << value;
+        EXPECT_FALSE(qEnvironmentVariableIsSet(upgrade::kCheckSwitch));
+    }
+    EXPECT_FALSE(upgrade::TakeCheckSwitchedOff());
 }
 
 TEST_F(VersionCheck, UpdatePanelKeepsTheButtonHighlightColourUnderTheSkin) {
