@@ -6,7 +6,11 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARNIK_TESTS=OFF >/dev/null
-cmake --build "$root/build"
+# Quiet unless it fails: the terminal is the program's.
+if ! built="$(cmake --build "$root/build" 2>&1)"; then
+  printf '%s\n' "$built" >&2
+  exit 1
+fi
 
 demo="$root/demo"
 [ -f "$demo/Config.INI" ] || bash "$root/tools/prepare_demo.sh" "$demo" "$root/build/tools/make_jet_db"

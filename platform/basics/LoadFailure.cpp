@@ -6,7 +6,12 @@ namespace load_failure {
 
 namespace {
 constexpr int kAborted = -3;
+
+// Cut to `longest` characters, a cut marked "…".
+QString Shortened(const QString& text, qsizetype longest) {
+    return text.size() <= longest ? text : text.left(longest - 1) + QChar(0x2026);
 }
+} // namespace
 
 Kind Classify(int netError, bool certificateError) {
     if (certificateError || (netError <= -200 && netError > -300)) {
@@ -34,7 +39,7 @@ bool ShowsPage(int netError) {
 }
 
 QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engineText) {
-    const QString host = url.host().toHtmlEscaped();
+    const QString host = Shortened(url.host(), kLongestShownAddress).toHtmlEscaped();
     QString what;
     switch (kind) {
     case Kind::NameNotResolved:
@@ -64,7 +69,14 @@ QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engine
     }
     const QString after = RetriesByItself(kind) ? QStringLiteral("服务器恢复后，本页会自动重新打开。")
                                                 : QStringLiteral("点击“重试”可再次打开本页。");
-    const QString address = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
+    // An address as long as a page may make one (near 2 MB) would not fit in the local page: it is shown cut,
+    // and linked only while the page stays small.
+    const QString full = url.toString(QUrl::FullyEncoded);
+    const QString address = Shortened(full, kLongestShownAddress).toHtmlEscaped();
+    const QString retry =
+        full.size() <= kLongestLinkedAddress
+            ? QStringLiteral("<a id=\"retry\" href=\"%1\">重试</a>").arg(full.toHtmlEscaped())
+            : QString();
     return QStringLiteral(
                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"zarnik-failure-page\">"
                "<title>无法打开页面</title><style>"
@@ -80,8 +92,8 @@ QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engine
                "</style></head><body title=\"%1\">"
                "<h3 id=\"failure\">页面打开失败</h3><p id=\"reason\">%1</p>"
                "<p class=\"detail\">地址：%2<br>错误代码：%3 %4<br>%5</p>"
-               "<p class=\"retry\"><a id=\"retry\" href=\"%2\">重试</a></p></body></html>")
-        .arg(what, address, QString::number(netError), engineText.toHtmlEscaped(), after);
+               "<p class=\"retry\">%6</p></body></html>")
+        .arg(what, address, QString::number(netError), engineText.toHtmlEscaped(), after, retry);
 }
 
 bool RetriesByItself(Kind kind) {

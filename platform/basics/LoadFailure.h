@@ -26,6 +26,11 @@ Kind Classify(int netError, bool certificateError);
 // Whether the failure deserves the page: a navigation the program or the user cancelled does not.
 bool ShowsPage(int netError);
 
+// An address longer than this is shown cut; one longer than kLongestLinkedAddress gets no retry link (the
+// page would not fit the engine's bound on a local page), only the quiet retries.
+constexpr qsizetype kLongestShownAddress = 300;
+constexpr qsizetype kLongestLinkedAddress = 64 * 1024;
+
 // The page fits any pane: the full explanation where there is room, one line (what failed and the retry link,
 // the reason cut to fit and whole in its tooltip) in a pane as small as a menu strip or a narrow list.
 QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engineText);

@@ -32,12 +32,41 @@ QString Readable(const QString& text) {
     return lines.join(QLatin1Char('\n'));
 }
 
+QString Kept(const QString& text) {
+    if (text.size() <= kLongestKeptText) {
+        return text;
+    }
+    QString kept = text.left(kLongestKeptText - 1);
+    if (kept.back().isHighSurrogate()) {
+        kept.chop(1);
+    }
+    return kept + kEllipsis;
+}
+
+bool NeedsScrolling(const QString& text) {
+    qsizetype lines = 1;
+    qsizetype column = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            if (++lines > kMaxLines) {
+                return true;
+            }
+            column = 0;
+        } else if (++column > kMaxColumns) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ScriptBoxes::OffersStop(std::int64_t nowMs) const {
-    return closedBefore_ && nowMs - lastClosedMs_ < kStopOfferWithinMs;
+    return (closed_ >= 1 && nowMs - lastClosedMs_ < kStopOfferWithinMs) ||
+           (closed_ >= 2 && nowMs - closedBeforeMs_ < kStopOfferSpellMs);
 }
 
 void ScriptBoxes::Closed(std::int64_t nowMs, bool stop) {
-    closedBefore_ = true;
+    closed_ = std::min(closed_ + 1, 2);
+    closedBeforeMs_ = lastClosedMs_;
     lastClosedMs_ = nowMs;
     stopped_ = stopped_ || stop;
 }

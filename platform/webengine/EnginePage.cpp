@@ -11,9 +11,16 @@
 #include <QApplication>
 #include <QAuthenticator>
 #include <QDialog>
+#include <QLoggingCategory>
 #include <QWebEngineCertificateError>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <algorithm>
+
+// What pages write to their consoles (the engine's own warnings about them included): off unless asked for
+// (QT_LOGGING_RULES="zarnik.page.console=true"), and bounded in pace and size either way.
+Q_LOGGING_CATEGORY(lcPageConsole, "zarnik.page.console", QtWarningMsg)
 
 EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
     : QWebEnginePage(engine.Profile(), parent), externalLinks_(engine.dialogs()), boxes_(engine.dialogs()),
@@ -144,7 +151,21 @@ bool EnginePage::javaScriptPrompt(const QUrl&, const QString& message, const QSt
 
 void EnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                           int line, const QString& source) {
-    if (!gate_->TakeMessage(message)) {
-        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+    if (gate_->TakeMessage(message) || !lcPageConsole().isInfoEnabled()) {
+        return;
     }
+    if (!consoleClock_.isValid()) {
+        consoleClock_.start();
+    }
+    if (!consolePace_.Take(consoleClock_.elapsed())) {
+        return;
+    }
+    if (const auto dropped = consolePace_.TakeDropped()) {
+        qCInfo(lcPageConsole).noquote() << dropped << "messages of this page were left out";
+    }
+    static constexpr const char* kLevels[] = {"info", "warning", "error"};
+    qCInfo(lcPageConsole).noquote() << kLevels[std::clamp(static_cast<int>(level), 0, 2)]
+                                    << page_console::Bounded(source) + QLatin1Char(':') +
+                                           QString::number(line)
+                                    << page_console::Bounded(message);
 }

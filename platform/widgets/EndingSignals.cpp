@@ -52,4 +52,6 @@ void EndOnSignals(std::function<void()> end) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGHUP, &action, nullptr);
+    // Ctrl+C in the terminal the program was started from: the user ends it, as by the close.
+    ::sigaction(SIGINT, &action, nullptr);
 }
