@@ -81,7 +81,7 @@ QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engine
                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"zarnik-failure-page\">"
                "<title>无法打开页面</title><style>"
                "body{font-family:sans-serif;margin:24px;color:#223;background:#f7fafd}"
-               "h3{color:#1d4f91}.detail{color:#778;font-size:12px}"
+               "h3{color:#1d4f91}.detail{color:#778;font-size:12px;overflow-wrap:anywhere}"
                // A small pane: one line, no scroll bars; the retry link before the reason, which is cut.
                "@media (max-height:160px),(max-width:260px){"
                "html,body{overflow:hidden}"

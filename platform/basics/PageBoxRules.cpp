@@ -44,15 +44,11 @@ QString Kept(const QString& text) {
 }
 
 bool NeedsScrolling(const QString& text) {
-    qsizetype lines = 1;
-    qsizetype column = 0;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n')) {
-            if (++lines > kMaxLines) {
-                return true;
-            }
-            column = 0;
-        } else if (++column > kMaxColumns) {
+    // Lines as the label would wrap them, a line of kMaxColumns characters at most.
+    qsizetype lines = 0;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        lines += std::max<qsizetype>(1, (line.size() + kMaxColumns - 1) / kMaxColumns);
+        if (lines > kMaxLines) {
             return true;
         }
     }

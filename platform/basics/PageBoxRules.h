@@ -24,8 +24,8 @@ QString Readable(const QString& text);
 constexpr qsizetype kLongestKeptText = 100'000;
 // The text an alert or confirm shows: all of it up to kLongestKeptText characters, a cut marked "…".
 QString Kept(const QString& text);
-// Whether `text` needs more room than a box's plain label gives: more than kMaxLines lines or a line of more
-// than kMaxColumns characters. Such a text scrolls inside the box.
+// Whether `text` needs more room than a box's plain label gives: more than kMaxLines lines once lines longer
+// than kMaxColumns characters are wrapped. Such a text scrolls inside the box.
 bool NeedsScrolling(const QString& text);
 
 // The script boxes of one page (alert, confirm, prompt): whether the next one offers to stop them, and

@@ -41,9 +41,11 @@ TEST(PageBoxText, AnAlertKeepsItsWholeTextUpToABoundAndScrollsPastWhatALabelShow
     const QString list = results.join(QLatin1Char('\n'));
     EXPECT_EQ(Kept(list), list);
     EXPECT_TRUE(NeedsScrolling(list));
-    EXPECT_TRUE(NeedsScrolling(QString(kMaxColumns + 1, QLatin1Char('x'))));
-    EXPECT_FALSE(NeedsScrolling(QString(kMaxColumns, QLatin1Char('x'))));
+    // One long line wraps in the label while it fits the lines.
+    EXPECT_FALSE(NeedsScrolling(QString(kMaxColumns * kMaxLines, QLatin1Char('x'))));
+    EXPECT_TRUE(NeedsScrolling(QString(kMaxColumns * kMaxLines + 1, QLatin1Char('x'))));
     EXPECT_FALSE(NeedsScrolling(QStringList(kMaxLines, QStringLiteral("行")).join(QLatin1Char('\n'))));
+    EXPECT_TRUE(NeedsScrolling(QStringList(kMaxLines + 1, QString()).join(QLatin1Char('\n'))));
 
     const QString kept = Kept(QString(2'000'000, QLatin1Char('x')));
     EXPECT_EQ(kept.size(), kLongestKeptText);
