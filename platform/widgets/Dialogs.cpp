@@ -184,6 +184,10 @@ int RunPageBox(Box& box, const QWidget* owner, bool* stop) {
     if (stop) {
         offer = new QCheckBox(kStopText);
         box.setCheckBox(offer);
+        // Tab goes from the buttons to the offer first, then into a long text.
+        if (auto* field = box.findChild<QPlainTextEdit*>(QStringLiteral("PageBoxText"))) {
+            QWidget::setTabOrder(offer, field);
+        }
     }
     const int answer = box.exec();
     if (stop) {
