@@ -8,7 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcSignals, "zarnik.system.signals")
+// Its note of an ending is information, off unless asked for: Ctrl+C leaves the terminal as it was.
+Q_LOGGING_CATEGORY(lcSignals, "zarnik.system.signals", QtWarningMsg)
 
 namespace {
 

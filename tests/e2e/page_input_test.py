@@ -320,6 +320,7 @@ class EndedByCtrlC(Installation):
                 pass
         self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
         self.assertEqual(self.program.returncode, 0)
+        self.assertEqual(program_log(self), "", "the terminal was not left quiet")
         ups = self.requests("GET /tiku/soft_up.asp")
         self.start("1.0.0")
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") > ups), "no header request")
