@@ -25,11 +25,12 @@ namespace {
 // Runs before any script of every frame, in the page's own world: the page's console calls pass at the pace
 // of the log and the rest end there, in the page. Every call that passes is carried to the program, and a
 // page that calls in a loop would otherwise queue messages in the program faster than any log takes them
-// (about 100 MB a second). The page cannot reach the originals: they live on in this closure alone.
+// (about 100 MB a second). The page cannot reach the originals, nor change what the pace is reckoned with:
+// they live on in this closure alone.
 const char kConsolePace[] = R"JS((function () {
   var c = window.console;
   if (!c) return;
-  var apply = Reflect.apply, now = performance.now.bind(performance);
+  var apply = Reflect.apply, min = Math.min, now = performance.now.bind(performance);
   var tokens = %1, last = now();
   ['log', 'info', 'warn', 'error', 'debug', 'trace', 'dir', 'dirxml', 'table', 'assert', 'count', 'countReset',
    'group', 'groupCollapsed', 'groupEnd', 'time', 'timeLog', 'timeEnd'].forEach(function (name) {
@@ -37,7 +38,7 @@ const char kConsolePace[] = R"JS((function () {
     if (typeof original !== 'function') return;
     c[name] = function () {
       var t = now();
-      tokens = Math.min(%1, tokens + (t - last) * %2 / 1000);
+      tokens = min(%1, tokens + (t - last) * %2 / 1000);
       last = t;
       if (tokens < 1) return;
       tokens -= 1;
