@@ -64,28 +64,22 @@ QString SafeFileName(const QString& suggested) {
             name += QString::fromUcs4(&c, 1);
         }
     }
-    // Spaces and dots at the end: a name some systems would cut silently.
+    // Dots and spaces at the start go: never a hidden file, never "." or "..".
+    qsizetype first = 0;
+    while (first < name.size() && (name[first] == QLatin1Char('.') || name[first].isSpace())) {
+        ++first;
+    }
+    name.remove(0, first);
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    name = CutToFit(name);
+    // Spaces and dots at the end, which some systems cut silently, become "-" (as many, so the name still
+    // fits).
     qsizetype end = name.size();
     while (end > 0 && (name[end - 1] == QLatin1Char('.') || name[end - 1].isSpace())) {
         --end;
     }
-    if (end > 0 && end < name.size()) {
-        name = name.left(end) + QString(name.size() - end, QLatin1Char('-'));
-    }
-    name = name.trimmed();
-    // Dots at either end: never a hidden file, never "." or "..".
-    qsizetype first = 0;
-    while (first < name.size() && name[first] == QLatin1Char('.')) {
-        ++first;
-    }
-    qsizetype last = name.size();
-    while (last > first && name[last - 1] == QLatin1Char('.')) {
-        --last;
-    }
-    name = name.mid(first, last - first);
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
-    name = CutToFit(name);
+    name = name.left(end) + QString(name.size() - end, QLatin1Char('-'));
     return name.isEmpty() ? QStringLiteral("download") : name;
 }
 

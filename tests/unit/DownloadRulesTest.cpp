@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"empty", "", "download"},
                     NameCase{"trailing_dots_and_spaces", "a.txt. .", "a.txt---"},
                     NameCase{"leading_spaces", "  .profile", "profile"},
+                    NameCase{"dots_between_spaces", " . .x", "x"},
+                    NameCase{"dots_and_spaces", ". . .", "download"},
                     NameCase{"control_characters", "a\nb\tc\x01.txt", "a_b_c_.txt"},
                     // A right-to-left override would show "evil.txt" for a name ending in ".exe".
                     NameCase{"bidirectional_override", "evil\u202Etxt.exe", "evil_txt.exe"},
