@@ -29,7 +29,8 @@ int main(int argc, char* argv[]) {
     UseBrowserEngine(engine);
     PosixSystemCalls sys;
     sys.beforeExit = [&engine] { engine.Close(); };
-    // A logout or shutdown ends the process the way the main window's close does: profile written, then exit.
+    // A logout, a shutdown or Ctrl+C ends the process the way the main window's close does: profile written,
+    // then exit.
     EndOnSignals([&sys] { sys.ExitProcess(0); });
     Services services{sys,
                       dialogs,

@@ -7,7 +7,11 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARNIK_TESTS=OFF >/dev/null
-cmake --build "$root/build"
+# Quiet unless it fails: the terminal is the program's.
+if ! built="$(cmake --build "$root/build" 2>&1)"; then
+  printf '%s\n' "$built" >&2
+  exit 1
+fi
 if [ "${1-}" = upgrade ]; then
   exec bash "$root/tools/demo_upgrade.sh" "$root/build" "${ZARNIK_DEMO_PORT:-8580}"
 fi

@@ -78,6 +78,37 @@ ZOOM_REPORT = ("<script>(function(){function r(){new Image().src='/tiku/zoom.asp
                "addEventListener('load',r);addEventListener('resize',r)})()</script>")
 
 
+# What a page or server sends that must stay in its place: a file's name, a box's text, the console, the
+# history, a failed address.
+HOSTILE.update({
+    # A file whose offered name climbs out of the downloads folder, behind a link 120 px down the pane.
+    "filename": "<a id='file' href='download.asp?size=10&filename=..%2F.config%2Fautostart%2Fzk-evil.desktop' "
+                "style='position:absolute;left:20px;top:120px;width:200px;height:40px;display:block'>下载讲义</a>",
+    # An alert whose text is markup: a table, a link and a local picture.
+    "markup": "<script>if(!sessionStorage.alerted){sessionStorage.alerted=1;setTimeout(function(){alert("
+              "'<table border=1><tr><td><b>粗体</b></td></tr></table><a href=\"file:///etc/passwd\">链接</a>"
+              "<img src=\"file:///usr/share/pixmaps/debian-logo.png\">')},500)}</script>",
+    # A result list of 300 lines in one alert.
+    "longlist": "<script>if(!sessionStorage.alerted){sessionStorage.alerted=1;setTimeout(function(){var l=[];"
+                "for(var i=1;i<=300;i++){l.push('第'+i+'题 答案：B')}alert(l.join('\\n'))},500)}</script>",
+    # An alert 1.3 s after the last one closed, without end.
+    "slowalerts": "<script>function next(n){alert('第'+n+'个提示');setTimeout(function(){next(n+1)},1300)}"
+                  "setTimeout(function(){next(1)},500)</script>",
+    # console.error in a loop without end, and a window.close() the engine warns about.
+    "console": "<script>var big='控制台错误'.repeat(200);setInterval(function(){for(var i=0;i<2000;i++)"
+               "{console.error(big+i)}},10);window.close()</script>",
+    # Tidies its own address while it loads, by the history API and a fragment.
+    "tidy": "<script>history.replaceState(null,'',location.pathname+location.search+'&tidy=1');"
+            "history.pushState({},'','#top');location.hash='q1'</script>",
+    # Once a session: goes, a moment after it loaded, to an address of about 1.9 MB on the port of
+    # --fail-port (where a server breaks off every request); tells the server every second that it is still
+    # shown.
+    "longfail": "<script>setInterval(function(){new Image().src='loaded.asp?p=alive'},1000);"
+                "if(!sessionStorage.failed){sessionStorage.failed=1;setTimeout(function(){"
+                "location.href='http://127.0.0.1:%FAILPORT%/x.asp?q='+'a'.repeat(1900000)},300)}</script>",
+})
+
+
 def page(title, body, extra_head=""):
     if BEACONS:
         extra_head += BEACON
@@ -257,7 +288,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "<p id='login'>%s</p><p><a id='first' href='soft_question.asp?id=1'>开始做题</a></p>") % (
             html.escape(q.get("kaoshi", "")), html.escape(q.get("ksbh", "")), html.escape(q.get("HZSID", "")),
             "已登录：" + html.escape(user) if user else "尚未登录")
-        body += HOSTILE.get(self.server.hostile, "")
+        body += HOSTILE.get(self.server.hostile, "").replace("%FAILPORT%", str(self.server.fail_port))
         self.send(200, page("我的题库", body))
 
     def soft_list(self):
@@ -339,7 +370,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.server.download_hold_after
         if cut < 0 or cut >= len(data):
             self.send(200, data, "application/octet-stream",
-                      headers=[("Content-Disposition", 'attachment; filename="jiangyi.txt"')])
+                      headers=[("Content-Disposition", 'attachment; filename="%s"'
+                                % self.query().get("filename", "jiangyi.txt"))])
             return
         # The whole length announced, part of the body sent, then the connection closed or held silent.
         self.send_response(200)
@@ -430,6 +462,8 @@ def main():
     parser.add_argument("--download-hold-after", type=int, default=-1,
                         help="download.asp sends this many bytes and then nothing, keeping the connection")
     parser.add_argument("--repository", help="a signed APT repository folder (tools/make_repository.sh) served under /apt/")
+    parser.add_argument("--fail-port", type=int, default=9,
+                        help="the port the hostile page longfail sends its long address to")
     parser.add_argument("--log", help="append every request line to this file")
     parser.add_argument("--port-file", help="write the port here once listening")
     parser.add_argument("--beacons", action="store_true",
@@ -456,6 +490,7 @@ def main():
     server.visits = 0
     server.lasting_login = args.lasting_login
     server.hostile = args.hostile
+    server.fail_port = args.fail_port
     server.download_break_after = args.download_break_after
     server.download_hold_after = args.download_hold_after
     server.version_delay = args.version_delay

@@ -2,7 +2,86 @@
 
 #include <QFileInfo>
 
+#include <string_view>
+
 namespace download_rules {
+
+namespace {
+
+// What most Linux file systems hold in one name.
+constexpr qsizetype kLongestNameBytes = 255;
+// An extension longer than this is no extension worth keeping at a cut.
+constexpr qsizetype kLongestKeptExtension = 16;
+
+bool Forbidden(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format: // bidirectional marks and overrides, zero-width characters
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        break;
+    }
+    // Characters other systems do not take in a file name, as the engine replaces them everywhere.
+    return c < 0x80 && std::string_view("\"*:<>?|").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// Cuts `name` to kLongestNameBytes of UTF-8, whole characters only, keeping a short extension.
+QString CutToFit(const QString& name) {
+    if (name.toUtf8().size() <= kLongestNameBytes) {
+        return name;
+    }
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension =
+        dot > 0 && name.size() - dot <= kLongestKeptExtension ? name.mid(dot) : QString();
+    const QString stem = name.left(name.size() - extension.size());
+    const qsizetype room = kLongestNameBytes - extension.toUtf8().size();
+    qsizetype bytes = 0;
+    qsizetype kept = 0;
+    for (const char32_t c : stem.toUcs4()) {
+        const qsizetype size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (bytes + size > room) {
+            break;
+        }
+        bytes += size;
+        kept += c >= 0x10000 ? 2 : 1;
+    }
+    return stem.left(kept) + extension;
+}
+
+} // namespace
+
+QString SafeFileName(const QString& suggested) {
+    QString name;
+    name.reserve(suggested.size());
+    for (const char32_t c : suggested.toUcs4()) {
+        if (Forbidden(c)) {
+            name += QLatin1Char('_');
+        } else {
+            name += QString::fromUcs4(&c, 1);
+        }
+    }
+    // Dots and spaces at the start go: never a hidden file, never "." or "..".
+    qsizetype first = 0;
+    while (first < name.size() && (name[first] == QLatin1Char('.') || name[first].isSpace())) {
+        ++first;
+    }
+    name.remove(0, first);
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    name = CutToFit(name);
+    // Spaces and dots at the end, which some systems cut silently, become "-" (as many, so the name still
+    // fits).
+    qsizetype end = name.size();
+    while (end > 0 && (name[end - 1] == QLatin1Char('.') || name[end - 1].isSpace())) {
+        --end;
+    }
+    name = name.left(end) + QString(name.size() - end, QLatin1Char('-'));
+    return name.isEmpty() ? QStringLiteral("download") : name;
+}
 
 QString StartFolder(const QString& preferred, const QString& home) {
     const QFileInfo folder(preferred);

@@ -13,6 +13,14 @@ namespace download_rules {
 // given a folder that does not exist starts there.
 QString StartFolder(const QString& preferred, const QString& home);
 
+// The name a file the server offers is first offered under: a plain file name, whatever the server sent,
+// made safe the way the engine makes a suggested name safe. Every character that is a control or format
+// character (bidirectional marks included) or one a file name must not hold becomes "_"; spaces and dots at
+// the end become "-"; dots at the start go, so the file is never hidden; path separators become "-", so the
+// name never leaves the folder it is saved in; and a name longer than a file system holds is cut before its
+// extension. Nothing left is "download".
+QString SafeFileName(const QString& suggested);
+
 // Why a download stopped, in words for the user; `reason` is the engine's interrupt reason code.
 QString ReasonText(int reason);
 

@@ -6,7 +6,12 @@ namespace load_failure {
 
 namespace {
 constexpr int kAborted = -3;
+
+// Cut to `longest` characters, a cut marked "…".
+QString Shortened(const QString& text, qsizetype longest) {
+    return text.size() <= longest ? text : text.left(longest - 1) + QChar(0x2026);
 }
+} // namespace
 
 Kind Classify(int netError, bool certificateError) {
     if (certificateError || (netError <= -200 && netError > -300)) {
@@ -91,16 +96,24 @@ QString SupportCode(int netError, const QString& engineText) {
 }
 
 QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engineText) {
-    const QString what = Reason(kind, url.host().toHtmlEscaped());
+    const QString what = Reason(kind, Shortened(url.host(), kLongestShownAddress).toHtmlEscaped());
     const QString after = RetriesByItself(kind) ? QStringLiteral("服务器恢复后，本页会自动重新打开。")
                                                 : QStringLiteral("点击“重试”可再次打开本页。");
-    const QString address = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
+    // An address as long as a page may make one (near 2 MB) would not fit in the local page: it is shown cut,
+    // and linked only while the page stays small.
+    const QString full = url.toString(QUrl::FullyEncoded);
+    const QString address = Shortened(full, kLongestShownAddress).toHtmlEscaped();
+    const QString retry =
+        full.size() <= kLongestLinkedAddress
+            ? QStringLiteral("<a id=\"retry\" href=\"%1\">重试</a>").arg(full.toHtmlEscaped())
+            : QString();
     // The reason in Chinese first; the engine's own code after it, for whoever helps the user.
     return QStringLiteral(
                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"zarnik-failure-page\">"
                "<title>无法打开页面</title><style>"
                "body{font-family:sans-serif;margin:24px;color:#223;background:#f7fafd}"
-               "h3{color:#1d4f91}.detail{color:#778;font-size:12px}#brief{display:none}"
+               "h3{color:#1d4f91}#brief{display:none}"
+               ".detail{color:#778;font-size:12px;overflow-wrap:anywhere}"
                // A narrow column (the category list): the heading, the brief reason and the retry link on
                // lines of their own, wrapped within the column; the whole reason in the tooltip.
                "@media (max-width:260px){"
@@ -117,8 +130,9 @@ QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engine
                "</style></head><body title=\"%1\">"
                "<h3 id=\"failure\">页面打开失败</h3><p id=\"reason\">%1</p><p id=\"brief\">%5</p>"
                "<p class=\"detail\">地址：%2<br>错误代码：%3<br>%4</p>"
-               "<p class=\"retry\"><a id=\"retry\" href=\"%2\">重试</a></p></body></html>")
-        .arg(what, address, SupportCode(netError, engineText).toHtmlEscaped(), after, BriefReason(kind));
+               "<p class=\"retry\">%6</p></body></html>")
+        .arg(what, address, SupportCode(netError, engineText).toHtmlEscaped(), after, BriefReason(kind),
+             retry);
 }
 
 bool RetriesByItself(Kind kind) {

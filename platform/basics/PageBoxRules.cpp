@@ -32,12 +32,37 @@ QString Readable(const QString& text) {
     return lines.join(QLatin1Char('\n'));
 }
 
+QString Kept(const QString& text) {
+    if (text.size() <= kLongestKeptText) {
+        return text;
+    }
+    QString kept = text.left(kLongestKeptText - 1);
+    if (kept.back().isHighSurrogate()) {
+        kept.chop(1);
+    }
+    return kept + kEllipsis;
+}
+
+bool NeedsScrolling(const QString& text) {
+    // Lines as the label would wrap them, a line of kMaxColumns characters at most.
+    qsizetype lines = 0;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        lines += std::max<qsizetype>(1, (line.size() + kMaxColumns - 1) / kMaxColumns);
+        if (lines > kMaxLines) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ScriptBoxes::OffersStop(std::int64_t nowMs) const {
-    return closedBefore_ && nowMs - lastClosedMs_ < kStopOfferWithinMs;
+    return (closed_ >= 1 && nowMs - lastClosedMs_ < kStopOfferWithinMs) ||
+           (closed_ >= 2 && nowMs - closedBeforeMs_ < kStopOfferSpellMs);
 }
 
 void ScriptBoxes::Closed(std::int64_t nowMs, bool stop) {
-    closedBefore_ = true;
+    closed_ = std::min(closed_ + 1, 2);
+    closedBeforeMs_ = lastClosedMs_;
     lastClosedMs_ = nowMs;
     stopped_ = stopped_ || stop;
 }

@@ -7,14 +7,26 @@
 // milliseconds of a monotonic clock, so that a page that raises them in a loop cannot keep the user busy.
 namespace page_boxes {
 
-// A box that follows the page's last one this soon after it closed offers to stop the page's boxes.
+// A box that follows the page's last one this soon after it closed offers to stop the page's boxes; so does
+// the third box within kStopOfferSpellMs, for a page that keeps opening boxes at a slower pace.
 constexpr std::int64_t kStopOfferWithinMs = 1000;
+constexpr std::int64_t kStopOfferSpellMs = 60'000;
 // Box text is cut to what a person can read on a screen.
 constexpr int kMaxLines = 32;
 constexpr int kMaxColumns = 132;
 
-// The text a box shows: at most kMaxLines lines of at most kMaxColumns characters each, a cut marked "…".
+// The text a prompt shows beside its field: at most kMaxLines lines of at most kMaxColumns characters each,
+// a cut marked "…".
 QString Readable(const QString& text);
+
+// An alert or confirm keeps its whole text (a page's long result list), scrolled inside a box of bounded
+// size, up to this many characters: far beyond any list a page shows, short of what would hold the box up.
+constexpr qsizetype kLongestKeptText = 100'000;
+// The text an alert or confirm shows: all of it up to kLongestKeptText characters, a cut marked "…".
+QString Kept(const QString& text);
+// Whether `text` needs more room than a box's plain label gives: more than kMaxLines lines once lines longer
+// than kMaxColumns characters are wrapped. Such a text scrolls inside the box.
+bool NeedsScrolling(const QString& text);
 
 // The script boxes of one page (alert, confirm, prompt): whether the next one offers to stop them, and
 // whether the user stopped them.
@@ -30,8 +42,10 @@ public:
 
 private:
     bool stopped_ = false;
-    bool closedBefore_ = false;
+    // How many boxes closed (counted up to two), and when the last two did.
+    int closed_ = 0;
     std::int64_t lastClosedMs_ = 0;
+    std::int64_t closedBeforeMs_ = 0;
 };
 
 // Prints a page's script asks for. One at a time; after each, the next scripted print is ignored for a while:

@@ -42,6 +42,7 @@ public:
         setWindowTitle(ApplicationTitle());
         auto* layout = new QVBoxLayout(this);
         state_ = new QLabel(QStringLiteral("正在下载：%1").arg(QDir::toNativeSeparators(path)));
+        state_->setTextFormat(Qt::PlainText);
         layout->addWidget(state_);
         bar_ = new QProgressBar;
         bar_->setObjectName(QStringLiteral("DownloadBar"));
@@ -294,8 +295,10 @@ void Downloads::Requested(QWebEngineDownloadRequest* request) {
     }
     const QString folder = download_rules::StartFolder(
         QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), QDir::homePath());
-    const QString path =
-        dialogs_.AskSaveFileName(owner, QDir(folder).filePath(request->suggestedFileName()), QString());
+    // The server's name is only a suggestion: it never picks the folder, and the dialog asks before the
+    // name the user accepts replaces a file.
+    const QString name = download_rules::SafeFileName(request->suggestedFileName());
+    const QString path = dialogs_.AskSaveFileName(owner, QDir(folder).filePath(name), QString());
     if (!guard) {
         return;
     }

@@ -14,13 +14,15 @@ constexpr qint64 kDecidedForMs = 5000;
 // Runs before any script of the page. A navigation it has been told to let through is marked in the
 // program's world, which the page cannot see. A document that keeps starting navigations (a loop of them)
 // is announced a bounded number of times; after that its navigations go the engine's way, as they did before.
+// A change within the document (the history API, a fragment) leaves nothing: it passes untouched, during the
+// load too.
 const char kListener[] = R"JS((function () {
   if (window !== window.top || !window.navigation) return;
   var announced = 0;
   navigation.addEventListener('navigate', function (e) {
     var url = e.destination.url;
     if (window.__zarnikLetThrough === url) { window.__zarnikLetThrough = undefined; return; }
-    if (!e.cancelable || e.hashChange || e.formData || e.downloadRequest) return;
+    if (!e.cancelable || e.hashChange || e.destination.sameDocument || e.formData || e.downloadRequest) return;
     var kind = e.navigationType;
     if (kind !== 'reload' && (kind === 'traverse' || document.readyState === 'complete')) return;
     if (!/^https?:/i.test(url) || ++announced > 20) return;

@@ -11,9 +11,58 @@
 #include <QApplication>
 #include <QAuthenticator>
 #include <QDialog>
+#include <QLoggingCategory>
 #include <QWebEngineCertificateError>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <algorithm>
+
+namespace {
+
+// Runs before any script of every frame, in the page's own world: the page's console calls pass at the pace
+// of the log and the rest end there, in the page. Every call that passes is carried to the program, and a
+// page that calls in a loop would otherwise queue messages in the program faster than any log takes them
+// (about 100 MB a second). The page cannot reach the originals, nor change what the pace is reckoned with:
+// they live on in this closure alone.
+const char kConsolePace[] = R"JS((function () {
+  var c = window.console;
+  if (!c) return;
+  var apply = Reflect.apply, min = Math.min, now = performance.now.bind(performance);
+  var tokens = %1, last = now();
+  ['log', 'info', 'warn', 'error', 'debug', 'trace', 'dir', 'dirxml', 'table', 'assert', 'count', 'countReset',
+   'group', 'groupCollapsed', 'groupEnd', 'time', 'timeLog', 'timeEnd'].forEach(function (name) {
+    var original = c[name];
+    if (typeof original !== 'function') return;
+    c[name] = function () {
+      var t = now();
+      tokens = min(%1, tokens + (t - last) * %2 / 1000);
+      last = t;
+      if (tokens < 1) return;
+      tokens -= 1;
+      return apply(original, c, arguments);
+    };
+  });
+})();)JS";
+
+void PaceConsole(QWebEnginePage& page) {
+    QWebEngineScript pace;
+    pace.setName(QStringLiteral("zarnik-console-pace"));
+    pace.setWorldId(QWebEngineScript::MainWorld);
+    pace.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    pace.setRunsOnSubFrames(true);
+    pace.setSourceCode(
+        QString::fromLatin1(kConsolePace).arg(page_console::kBurst).arg(page_console::kPerSecond));
+    page.scripts().insert(pace);
+}
+
+} // namespace
+
+// What pages write to their consoles (the engine's own warnings about them included): off unless asked for
+// (QT_LOGGING_RULES="zarnik.page.console=true"), and bounded in pace and size either way.
+Q_LOGGING_CATEGORY(lcPageConsole, "zarnik.page.console", QtWarningMsg)
 
 EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
     : QWebEnginePage(engine.Profile(), parent), externalLinks_(engine.dialogs()), boxes_(engine.dialogs()),
@@ -22,6 +71,7 @@ EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
                                [this](const QUrl& url) { return keeper_ && keeper_->IsRetryOf(url); })),
       documents_(new DocumentWatch(*this)), hangs_(new HangWatch(*this)),
       keeper_(new PageKeeper(*this, *documents_, *hangs_)) {
+    PaceConsole(*this);
     // Failures get the program's own page instead of the engine's English one.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(documents_, &DocumentWatch::Loaded, this, [this](const QUrl& url) {
@@ -144,7 +194,21 @@ bool EnginePage::javaScriptPrompt(const QUrl&, const QString& message, const QSt
 
 void EnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                           int line, const QString& source) {
-    if (!gate_->TakeMessage(message)) {
-        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+    if (gate_->TakeMessage(message) || !lcPageConsole().isInfoEnabled()) {
+        return;
     }
+    if (!consoleClock_.isValid()) {
+        consoleClock_.start();
+    }
+    if (!consolePace_.Take(consoleClock_.elapsed())) {
+        return;
+    }
+    if (const auto dropped = consolePace_.TakeDropped()) {
+        qCInfo(lcPageConsole).noquote() << dropped << "messages of this page were left out";
+    }
+    static constexpr const char* kLevels[] = {"info", "warning", "error"};
+    qCInfo(lcPageConsole).noquote() << kLevels[std::clamp(static_cast<int>(level), 0, 2)]
+                                    << page_console::Bounded(source) + QLatin1Char(':') +
+                                           QString::number(line)
+                                    << page_console::Bounded(message);
 }

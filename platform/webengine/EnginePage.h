@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/basics/ConsolePace.h"
 #include "platform/webengine/ExternalLinks.h"
 #include "platform/webengine/PageBoxes.h"
 #include "platform/webengine/PopupPolicy.h"
 
+#include <QElapsedTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
@@ -74,4 +76,6 @@ private:
     HangWatch* hangs_ = nullptr;
     PageKeeper* keeper_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    QElapsedTimer consoleClock_;
+    page_console::Pace consolePace_;
 };

@@ -28,7 +28,7 @@ void PageBoxes::Alert(QWidget* owner, const QString& text) {
         return;
     }
     Script([&](bool* stop) {
-        dialogs_.Alert(owner, page_boxes::Readable(text), stop);
+        dialogs_.Alert(owner, page_boxes::Kept(text), stop);
         return true;
     });
 }
@@ -37,7 +37,7 @@ bool PageBoxes::Confirm(QWidget* owner, const QString& text) {
     if (!script_.MayOpen()) {
         return false;
     }
-    return Script([&](bool* stop) { return dialogs_.Confirm(owner, page_boxes::Readable(text), stop); });
+    return Script([&](bool* stop) { return dialogs_.Confirm(owner, page_boxes::Kept(text), stop); });
 }
 
 std::optional<QString> PageBoxes::Prompt(QWidget* owner, const QString& text, const QString& value) {

@@ -14,9 +14,10 @@ class QWebEngineView;
 class QWidget;
 
 // The boxes one page raises, kept from trapping the user: script boxes offer to stop the page's boxes when
-// they come in a row and show a readable part of their text; a print the page's script asks for waits its
-// turn; a sign-in the user cancelled is not asked again until the user does something on the page; a page's
-// second file to save is asked for only once the user allowed the page several.
+// they come in a row or keep coming, and alerts and confirms keep their whole text (within a bound); a print
+// the page's script asks for waits its turn; a sign-in the user cancelled is not asked again until the user
+// does something on the page; a page's second file to save is asked for only once the user allowed the page
+// several.
 class PageBoxes {
 public:
     explicit PageBoxes(Dialogs& dialogs);

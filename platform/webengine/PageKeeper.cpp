@@ -40,10 +40,14 @@ PageKeeper::PageKeeper(EnginePage& page, DocumentWatch& documents, HangWatch& ha
 void PageKeeper::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
-        if (!failurePagePending_) {
-            failedUrl_.reset();
-            retryTimer_->stop();
+        if (std::exchange(failurePageStarting_, false)) {
+            failurePagePending_ = true; // the local failure page's own load
+            return;
         }
+        // Any other navigation of the pane leaves the failure behind: its quiet retries end with it.
+        failurePagePending_ = false;
+        failedUrl_.reset();
+        retryTimer_->stop();
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
         // A refused navigation ends here; the document it would have replaced may still be loading, and the
@@ -65,6 +69,12 @@ void PageKeeper::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
 }
 
 void PageKeeper::OnLoadFailed(const QWebEngineLoadingInfo& info) {
+    if (std::exchange(failurePageStarting_, false) || std::exchange(failurePagePending_, false)) {
+        // The local failure page itself did not load (the engine refuses one too large): never shown in a
+        // loop.
+        qCWarning(lcEngine) << "the failure page could not be shown:" << info.errorCode();
+        return;
+    }
     // The server's own error page (a 404, a refused sign-in) is shown: a document like any other. So is
     // the current document when a navigation was refused.
     if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain || IsCancelledAddress(info.url())) {
@@ -84,7 +94,6 @@ void PageKeeper::OnLoadFailed(const QWebEngineLoadingInfo& info) {
 void PageKeeper::ShowFailurePage(const QUrl& url, load_failure::Kind kind, int code, const QString& text) {
     const QString html = load_failure::PageHtml(url, kind, code, text);
     failedUrl_ = url;
-    failurePagePending_ = true;
     recoverTimer_->stop();
     if (load_failure::RetriesByItself(kind)) {
         // Tried again by itself, less often each time the same address fails again.
@@ -95,7 +104,13 @@ void PageKeeper::ShowFailurePage(const QUrl& url, load_failure::Kind kind, int c
     }
     retriedUrl_.reset();
     // Shown once the failed load has wound down; the local page carries the failed address as its base.
-    QTimer::singleShot(0, this, [this, html, url] { page_.ShowLocalPage(html, url); });
+    // A navigation in between (the user went on) takes its place.
+    QTimer::singleShot(0, this, [this, html, url] {
+        if (failedUrl_ == url) {
+            failurePageStarting_ = true;
+            page_.ShowLocalPage(html, url);
+        }
+    });
 }
 
 void PageKeeper::RetryFailedAddress() {

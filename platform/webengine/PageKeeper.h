@@ -46,6 +46,8 @@ private:
 
     // The address whose failure the local page explains, while it is shown.
     std::optional<QUrl> failedUrl_;
+    // The local failure page was asked for and its load has not started yet; it is loading.
+    bool failurePageStarting_ = false;
     bool failurePagePending_ = false;
     // The quiet retry of a failure page: the address last tried that way and how many tries failed in a row.
     QTimer* retryTimer_;

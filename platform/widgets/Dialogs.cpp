@@ -1,5 +1,7 @@
 #include "platform/widgets/Dialogs.h"
 
+#include "platform/basics/PageBoxRules.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -12,10 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
 
 QString ApplicationTitle() {
     return QStringLiteral("考试软件");
@@ -57,7 +62,11 @@ public:
     enum class Place { ScreenCentre, OverOwner };
 
     Box(Icon icon, const QString& text, StandardButtons buttons, QWidget* owner, Place place)
-        : QMessageBox(icon, ApplicationTitle(), Breakable(text), buttons, owner), place_(place) {
+        : QMessageBox(icon, ApplicationTitle(), QString(), buttons, owner), place_(place) {
+        // What a box says comes from pages, servers and files as often as from the program: shown as
+        // written, never as markup (a table, a link, a local picture).
+        setTextFormat(Qt::PlainText);
+        setText(Breakable(text));
         setWindowFlags(windowFlags() | InFrontOf(owner));
     }
 
@@ -136,6 +145,38 @@ void ModalToOwner(QWidget& box, const QWidget* owner) {
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
 }
 
+// A page's text longer than a box's label shows (a result list) is kept whole: it scrolls in a read-only
+// field in the label's place, no wider than a page of text and no higher than half the screen, so the box
+// keeps a bounded size and its buttons stay in view.
+void ScrollLongText(QMessageBox& box, const QString& text) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!label || !screen || !page_boxes::NeedsScrolling(text)) {
+        return;
+    }
+    auto* field = new QPlainTextEdit(&box);
+    field->setObjectName(QStringLiteral("PageBoxText"));
+    field->setReadOnly(true);
+    field->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    field->setPlainText(text);
+    const QRect area = screen->availableGeometry();
+    const QFontMetrics metrics(field->font());
+    const int frame = 2 * field->frameWidth() + 2 * static_cast<int>(field->document()->documentMargin());
+    const int width = std::min(metrics.horizontalAdvance(QLatin1Char('x')) * 90, area.width() * 3 / 4) +
+                      frame + field->verticalScrollBar()->sizeHint().width();
+    const qsizetype lines = text.count(QLatin1Char('\n')) + 2;
+    const int height = static_cast<int>(
+        std::min<qint64>(static_cast<qint64>(metrics.lineSpacing()) * lines + frame, area.height() / 2));
+    field->setFixedSize(width, height);
+    if (QLayoutItem* taken = box.layout()->replaceWidget(label, field)) {
+        delete taken;
+        label->clear();
+        label->hide();
+    } else {
+        delete field;
+    }
+}
+
 // Runs a page's message box, with the offer to stop the page's boxes when asked for.
 int RunPageBox(Box& box, const QWidget* owner, bool* stop) {
     ModalToOwner(box, owner);
@@ -143,6 +184,10 @@ int RunPageBox(Box& box, const QWidget* owner, bool* stop) {
     if (stop) {
         offer = new QCheckBox(kStopText);
         box.setCheckBox(offer);
+        // Tab goes from the buttons to the offer first, then into a long text.
+        if (auto* field = box.findChild<QPlainTextEdit*>(QStringLiteral("PageBoxText"))) {
+            QWidget::setTabOrder(offer, field);
+        }
     }
     const int answer = box.exec();
     if (stop) {
@@ -166,11 +211,13 @@ bool QtDialogs::AskRetry(QWidget* owner, const QString& text) {
 
 void QtDialogs::Alert(QWidget* owner, const QString& text, bool* stop) {
     Box box(QMessageBox::Information, text, QMessageBox::Ok, owner, Box::Place::OverOwner);
+    ScrollLongText(box, text);
     RunPageBox(box, owner, stop);
 }
 
 bool QtDialogs::Confirm(QWidget* owner, const QString& text, bool* stop) {
     Box box(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, owner, Box::Place::OverOwner);
+    ScrollLongText(box, text);
     return RunPageBox(box, owner, stop) == QMessageBox::Ok;
 }
 
@@ -179,6 +226,9 @@ std::optional<QString> QtDialogs::Prompt(QWidget* owner, const QString& text, co
     QInputDialog dialog(owner, InFrontOf(owner));
     dialog.setWindowTitle(ApplicationTitle());
     dialog.setLabelText(text);
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText); // the page's text, as written
+    }
     dialog.setTextValue(value);
     ModalToOwner(dialog, owner);
     QCheckBox* offer = nullptr;
@@ -205,6 +255,7 @@ std::optional<Dialogs::Credentials> QtDialogs::AskCredentials(QWidget* owner, co
     ModalToOwner(dialog, owner);
     auto* form = new QFormLayout(&dialog);
     auto* explanation = new QLabel(text);
+    explanation->setTextFormat(Qt::PlainText); // it names the server's realm
     explanation->setWordWrap(true);
     form->addRow(explanation);
     auto* user = new QLineEdit;

@@ -8,7 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcSignals, "zarnik.system.signals")
+// Its note of an ending is information, off unless asked for: Ctrl+C leaves the terminal as it was.
+Q_LOGGING_CATEGORY(lcSignals, "zarnik.system.signals", QtWarningMsg)
 
 namespace {
 
@@ -52,4 +53,6 @@ void EndOnSignals(std::function<void()> end) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGHUP, &action, nullptr);
+    // Ctrl+C in the terminal the program was started from: the user ends it, as by the close.
+    ::sigaction(SIGINT, &action, nullptr);
 }

@@ -1,12 +1,17 @@
 #include "platform/widgets/Dialogs.h"
 #include "tests/e2e/E2e.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -72,6 +77,37 @@ TEST(QtTexts, MessageBoxesShowTheirWholeText) {
         });
         dialogs.ShowMessage(text);
         EXPECT_TRUE(fits) << text.toStdString();
+    }
+}
+
+// What a page, a server or a file says is shown as written in every kind of box: a table, a link or a
+// picture in it stays characters, and a screen reader reads the same.
+TEST(QtTexts, TextsFromOutsideAreShownAsWritten) {
+    QtDialogs dialogs;
+    const QString markup = QStringLiteral("<table><tr><td><b>粗体</b></td></tr></table><a "
+                                          "href=\"file:///etc\">链接</a><img src=\"file:///x.png\">");
+    const std::pair<const char*, std::function<void()>> asks[] = {
+        {"alert", [&] { dialogs.Alert(nullptr, markup, nullptr); }},
+        {"prompt", [&] { dialogs.Prompt(nullptr, markup, QString(), nullptr); }},
+        {"sign-in", [&] { dialogs.AskCredentials(nullptr, markup); }},
+        {"retry", [&] { dialogs.AskRetry(nullptr, markup); }},
+        {"message", [&] { dialogs.ShowMessage(markup); }},
+    };
+    for (const auto& [name, ask] : asks) {
+        QStringList shown;
+        QTimer::singleShot(300, [&shown] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+                if (read && !label->text().isEmpty()) {
+                    shown << read->text(QAccessible::Name).remove(QChar(0x200B));
+                }
+            }
+            box->reject();
+        });
+        ask();
+        EXPECT_TRUE(shown.contains(markup)) << name << ": " << shown.join(QLatin1Char('|')).toStdString();
     }
 }
 

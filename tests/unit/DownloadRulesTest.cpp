@@ -1,7 +1,10 @@
 #include "platform/basics/DownloadRules.h"
 
+#include "tests/support/CaseNames.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,6 +40,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveDialogFolder,
                                          // relative to the current folder, the installation folder
                                          FolderCase{"relative", "rel:.", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct NameCase {
+    const char* name;
+    const char* suggested;
+    const char* expected;
+};
+
+class OfferedName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(OfferedName, IsAPlainNameThatStaysInItsFolder) {
+    const QString name = SafeFileName(QString::fromUtf8(GetParam().suggested));
+    EXPECT_EQ(name, QString::fromUtf8(GetParam().expected));
+    // Whatever the server sent, the name joined to a folder stays in that folder.
+    EXPECT_EQ(QFileInfo(QDir(QStringLiteral("/home/u/Downloads")).filePath(name)).absolutePath(),
+              QStringLiteral("/home/u/Downloads"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OfferedName,
+    testing::Values(NameCase{"plain", "jiangyi.txt", "jiangyi.txt"},
+                    NameCase{"chinese", "讲义 第1章.pdf", "讲义 第1章.pdf"},
+                    NameCase{"climbing_out", "../.config/autostart/zk-evil.desktop",
+                             "-.config-autostart-zk-evil.desktop"},
+                    NameCase{"absolute", "/etc/cron.d/zk", "-etc-cron.d-zk"},
+                    NameCase{"backslashes", "..\\..\\x.bat", "-..-x.bat"},
+                    NameCase{"hidden", ".bashrc", "bashrc"}, NameCase{"only_dots", "..", "download"},
+                    NameCase{"empty", "", "download"},
+                    NameCase{"trailing_dots_and_spaces", "a.txt. .", "a.txt---"},
+                    NameCase{"leading_spaces", "  .profile", "profile"},
+                    NameCase{"dots_between_spaces", " . .x", "x"},
+                    NameCase{"dots_and_spaces", ". . .", "download"},
+                    NameCase{"control_characters", "a\nb\tc\x01.txt", "a_b_c_.txt"},
+                    // A right-to-left override would show "evil.txt" for a name ending in ".exe".
+                    NameCase{"bidirectional_override", "evil\u202Etxt.exe", "evil_txt.exe"},
+                    NameCase{"zero_width", "a\u200Bb.txt", "a_b.txt"},
+                    NameCase{"reserved_punctuation", "a:b*c?d\"e<f>g|h.txt", "a_b_c_d_e_f_g_h.txt"}),
+    CaseName());
+
+TEST(OfferedName, TooLongForAFileSystemIsCutBeforeItsExtensionOnWholeCharacters) {
+    const QString name = SafeFileName(QString(400, QChar(0x8BB2)) + QStringLiteral(".pdf"));
+    EXPECT_LE(name.toUtf8().size(), 255);
+    EXPECT_TRUE(name.endsWith(QStringLiteral("讲.pdf"))) << name.toStdString();
+    const QString wide = SafeFileName(QString::fromUcs4(std::u32string(100, U'\U0001F600').data(), 100));
+    EXPECT_LE(wide.toUtf8().size(), 255);
+    EXPECT_FALSE(wide.back().isHighSurrogate());
+    EXPECT_EQ(wide.size() % 2, 0);
+}
 
 TEST(DownloadFailure, IsNamedInChineseAndAnUnknownReasonByItsCode) {
     EXPECT_EQ(ReasonText(3), QStringLiteral("磁盘空间不足"));

@@ -76,6 +76,24 @@ TEST_F(InfoWindows, TextsInTheSongFaceStayOnTheirLinesWithinThePanel) {
     }
 }
 
+TEST_F(InfoWindows, AboutShowsMarkupFromTheResellerFileAsWritten) {
+    // A reseller file is text from outside: a table, a link or a picture in it is shown as the characters
+    // written, and a screen reader reads the same.
+    const QString jxs = QStringLiteral("<table><tr><td><a href=\"file:///etc\">书店</a></td></tr></table>");
+    const QString lxfs = QStringLiteral("<img src=\"/usr/share/pixmaps/debian-logo.png\"><b>x</b>");
+    app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\njxs=") + jxs + QStringLiteral("\r\nlxfs=") + lxfs +
+                        QStringLiteral("\r\nwz=<i>w</i>\r\n"));
+    AboutLines();
+    for (const auto& [name, shown] : {std::pair{"Label4", QStringLiteral("授 权 商：") + jxs},
+                                      std::pair{"Label5", QStringLiteral("联系方式：") + lxfs}}) {
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Child<QLabel>(app.about, name));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(QAccessible::Name), shown) << name;
+    }
+    // The web-site line is read as a link, under its text as it stands; it is drawn as plain text too.
+    EXPECT_EQ(Child<QLabel>(app.about, "Label7")->textFormat(), Qt::PlainText);
+}
+
 TEST_F(InfoWindows, ServiceLineAppearsForTheMakersHomePageAndStays) {
     app.WriteConfig(
         QStringLiteral("[OLEDB5]\r\nwz=http://www.zarnik.example\r\n")); // no final slash: not equal

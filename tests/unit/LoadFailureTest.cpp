@@ -75,6 +75,22 @@ INSTANTIATE_TEST_SUITE_P(Table, FailureSupportCode,
                                                     "page process ended (2, exit code 9)"}),
                          CaseName());
 
+TEST(LoadFailure, AnAddressTooLongToShowIsShownCutAndThePageStaysSmall) {
+    const QString tail(1'900'000, QLatin1Char('a'));
+    const QString html =
+        load_failure::PageHtml(QUrl(QStringLiteral("http://tiku.example/x.asp?q=") + tail), Kind::Refused,
+                               -102, QStringLiteral("ERR_CONNECTION_REFUSED"));
+    // Far within what the engine takes for a local page (2 MB as an address, the page percent-encoded).
+    EXPECT_LT(html.size(), 64 * 1024);
+    EXPECT_TRUE(html.contains(QStringLiteral("地址：http://tiku.example/x.asp?q=aaa")));
+    EXPECT_TRUE(html.contains(QChar(0x2026)));
+    EXPECT_FALSE(html.contains(QStringLiteral("id=\"retry\"")));
+    // A long address that still fits keeps its link, whole.
+    const QString longer = QStringLiteral("http://tiku.example/x.asp?q=") + QString(20'000, QLatin1Char('b'));
+    EXPECT_TRUE(load_failure::PageHtml(QUrl(longer), Kind::Refused, -102, {})
+                    .contains(QStringLiteral("<a id=\"retry\" href=\"%1\">").arg(longer)));
+}
+
 TEST(LoadFailure, TriesAgainSoonAtFirstThenLessOften) {
     const std::pair<int, int> delays[] = {{0, 2'000}, {1, 4'000}, {4, 30'000}, {5, 60'000}, {1'000, 60'000}};
     for (const auto& [tries, ms] : delays) {

@@ -33,7 +33,58 @@ TEST(PageBoxText, IsCutToLinesAndColumnsAPersonCanRead) {
     EXPECT_FALSE(emojiCut[emojiCut.size() - 2].isHighSurrogate());
 }
 
-TEST(ScriptBoxes, OfferToStopOnlyWhenABoxFollowsTheLastWithinASecond) {
+TEST(PageBoxText, AnAlertKeepsItsWholeTextUpToABoundAndScrollsPastWhatALabelShows) {
+    QStringList results;
+    for (int i = 0; i < 500; ++i) {
+        results << QStringLiteral("第%1题 答案：B").arg(i);
+    }
+    const QString list = results.join(QLatin1Char('\n'));
+    EXPECT_EQ(Kept(list), list);
+    EXPECT_TRUE(NeedsScrolling(list));
+    // One long line wraps in the label while it fits the lines.
+    EXPECT_FALSE(NeedsScrolling(QString(kMaxColumns * kMaxLines, QLatin1Char('x'))));
+    EXPECT_TRUE(NeedsScrolling(QString(kMaxColumns * kMaxLines + 1, QLatin1Char('x'))));
+    EXPECT_FALSE(NeedsScrolling(QStringList(kMaxLines, QStringLiteral("行")).join(QLatin1Char('\n'))));
+    EXPECT_TRUE(NeedsScrolling(QStringList(kMaxLines + 1, QString()).join(QLatin1Char('\n'))));
+
+    const QString kept = Kept(QString(2'000'000, QLatin1Char('x')));
+    EXPECT_EQ(kept.size(), kLongestKeptText);
+    EXPECT_EQ(kept.back(), QChar(0x2026));
+    const QString emoji =
+        QString(kLongestKeptText - 2, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80tail");
+    const QString emojiKept = Kept(emoji);
+    EXPECT_FALSE(emojiKept[emojiKept.size() - 2].isHighSurrogate());
+}
+
+struct OfferCase {
+    const char* name;
+    std::vector<std::int64_t> closedAtMs; // the page's earlier boxes, each closed at this time
+    std::int64_t nextAtMs;
+    bool offers;
+};
+
+class StopOffer : public ::testing::TestWithParam<OfferCase> {};
+
+TEST_P(StopOffer, ComesForABoxInARowAndForAPageThatKeepsOpeningBoxes) {
+    ScriptBoxes boxes;
+    for (const std::int64_t at : GetParam().closedAtMs) {
+        boxes.Closed(at, false);
+    }
+    EXPECT_EQ(boxes.OffersStop(GetParam().nextAtMs), GetParam().offers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StopOffer,
+    ::testing::Values(OfferCase{"first_box", {}, 0, false},
+                      OfferCase{"second_within_a_second", {10'000}, 10'999, true},
+                      OfferCase{"second_after_a_second", {10'000}, 11'000, false},
+                      OfferCase{"third_every_1_3_seconds", {10'000, 11'300}, 12'600, true},
+                      OfferCase{"third_within_a_minute", {10'000, 40'000}, 69'999, true},
+                      OfferCase{"third_after_a_minute", {10'000, 40'000}, 70'000, false},
+                      OfferCase{"slow_boxes_once_a_minute", {0, 61'000, 122'000}, 183'000, false}),
+    CaseName());
+
+TEST(ScriptBoxes, OfferToStopWhenABoxFollowsTheLastWithinASecondAndTheTickStopsThePage) {
     ScriptBoxes boxes;
     EXPECT_FALSE(boxes.OffersStop(0)); // the first box of a page
     boxes.Closed(10'000, false);

@@ -1,0 +1,40 @@
+#include "platform/basics/ConsolePace.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace page_console {
+
+QString Bounded(const QString& message) {
+    if (message.size() <= kLongestMessage) {
+        return message;
+    }
+    QString cut = message.left(kLongestMessage - 1);
+    if (cut.back().isHighSurrogate()) {
+        cut.chop(1);
+    }
+    return cut + QChar(0x2026);
+}
+
+bool Pace::Take(std::int64_t nowMs) {
+    constexpr std::int64_t kFullMilli = std::int64_t{kBurst} * 1000;
+    if (started_) {
+        // A clock that went back refills nothing.
+        const std::int64_t elapsed = std::clamp<std::int64_t>(nowMs - lastMs_, 0, kFullMilli);
+        tokensMilli_ = std::min(kFullMilli, tokensMilli_ + elapsed * kPerSecond);
+    }
+    started_ = true;
+    lastMs_ = nowMs;
+    if (tokensMilli_ < 1000) {
+        ++dropped_;
+        return false;
+    }
+    tokensMilli_ -= 1000;
+    return true;
+}
+
+std::int64_t Pace::TakeDropped() {
+    return std::exchange(dropped_, 0);
+}
+
+} // namespace page_console
