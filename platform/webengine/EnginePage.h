@@ -1,9 +1,13 @@
 #pragma once
 
 #include "platform/webengine/ExternalLinks.h"
+#include "platform/webengine/HangWatch.h"
 #include "platform/webengine/PageBoxes.h"
 #include "platform/webengine/PopupPolicy.h"
 
+#include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
@@ -12,7 +16,7 @@
 
 class DocumentWatch;
 class EngineContext;
-class HangWatch;
+class HangQuestion;
 class NavigationGate;
 class PageKeeper;
 class QAuthenticator;
@@ -27,7 +31,8 @@ class EnginePage final : public QWebEnginePage {
     Q_OBJECT
 public:
     // Whether a navigation the page started may go ahead.
-    using Decide = std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)>;
+    using Decide = std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame,
+                                      const QString& characterSet)>;
 
     EnginePage(EngineContext& engine, Decide decide, QObject* parent);
 
@@ -65,6 +70,10 @@ protected:
 
 private:
     QWidget* Owner() const;
+    // The page waits for the user from now on, in a box about to open over its window.
+    HangWatch::UserWait WaitForUser();
+    // Closes the box the page waits in, answered "no", and no other.
+    void CloseOwnBox();
 
     ExternalLinks externalLinks_;
     PageBoxes boxes_;
@@ -72,6 +81,9 @@ private:
     NavigationGate* gate_ = nullptr;
     DocumentWatch* documents_ = nullptr;
     HangWatch* hangs_ = nullptr;
+    HangQuestion* hangQuestion_ = nullptr;
     PageKeeper* keeper_ = nullptr;
+    // The boxes that were open before the page began to wait for the user: none of them is the page's.
+    QList<QPointer<QDialog>> boxesBefore_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

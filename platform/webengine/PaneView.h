@@ -6,9 +6,9 @@ class EngineContext;
 class QLineEdit;
 class QMenu;
 
-// The view of a pane or of a window a page opened. With browser controls it has a browser's keyboard
-// commands (Alt+Left/Right, F5, Esc, Ctrl +/−/0, Ctrl+F, Ctrl+P) and context menu; without, its context menu
-// offers copying only.
+// The view of a pane or of a window a page opened. Every one reloads in place with F5 and its context menu's
+// 刷新. With browser controls it has a browser's other keyboard commands (Alt+Left/Right, Esc, Ctrl +/−/0,
+// Ctrl+F, Ctrl+P) and context menu; without, its context menu offers copying besides.
 class PaneView final : public QWebEngineView {
     Q_OBJECT
 public:
@@ -30,6 +30,8 @@ protected:
 
 private:
     void AddShortcuts();
+    void AddRefresh();
+    void Refresh();
     void PlaceFindBar();
 
     EngineContext& engine_;

@@ -9,7 +9,8 @@
 PopupWindow::PopupWindow(EngineContext& engine)
     : QWidget(nullptr, Qt::Window), view_(new PaneView(engine, true, this)),
       page_(new EnginePage(
-          engine, [](const QUrl&, QWebEnginePage::NavigationType, bool) { return true; }, view_)) {
+          engine, [](const QUrl&, QWebEnginePage::NavigationType, bool, const QString&) { return true; },
+          view_)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ApplicationTitle());
     resize(900, 640);

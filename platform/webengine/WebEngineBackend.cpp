@@ -10,8 +10,8 @@ WebEngineBackend::WebEngineBackend(WebBrowserHost& pane, EngineContext& engine)
       page_(new EnginePage(
           engine,
           // The pane decides about every navigation its page starts.
-          [&pane](const QUrl& url, QWebEnginePage::NavigationType, bool) {
-              return pane.NavigationRequested(url);
+          [&pane](const QUrl& url, QWebEnginePage::NavigationType, bool, const QString& characterSet) {
+              return pane.NavigationRequested(url, characterSet);
           },
           view_)) {
     view_->setPage(page_);
