@@ -20,10 +20,10 @@ class BusyPage(EnginePeer):
         self.assertIsNone(self.program.poll())
 
     def answer(self, question, keys):
-        """Answers the question with `keys`; it goes away."""
+        """Answers the question with `keys`, typed as a person types them; it goes away."""
         for _ in range(10):
             run("xdotool", "windowactivate", "--sync", str(question))
-            run("xdotool", "key", "--window", str(question), *keys)
+            run("xdotool", "key", *keys)
             if wait_for(lambda: str(question) not in windows(QUESTION), 1.0):
                 return
         self.fail("the question did not close")
@@ -32,8 +32,8 @@ class BusyPage(EnginePeer):
         self.answer(question, ["Escape"])
 
     def stop(self, question):
-        # 等待 has the focus; the next button is 停止页面.
-        self.answer(question, ["Tab", "space"])
+        # 等待 has the focus; 停止页面 stands before it.
+        self.answer(question, ["shift+Tab", "space"])
 
 
 class ContentPageWaitingOnASlowServer(BusyPage):
@@ -104,9 +104,9 @@ class HeaderPageSpinning(BusyPage):
         self.assertGreaterEqual(time.monotonic() - waited, 14)
         self.assertEqual(self.requests("GET /tiku/soft_up.asp"), 1)
         # 停止页面: stopped, shown as stopped, not loaded again; the other panes still work.
-        pages = len(renderers(self.program.pid))
+        pages = set(renderers(self.program.pid))
         self.stop(again)
-        self.assertTrue(wait_for(lambda: len(renderers(self.program.pid)) < pages, 10), "the page was not stopped")
+        self.assertTrue(wait_for(lambda: pages - set(renderers(self.program.pid)), 10), "the page was not stopped")
         time.sleep(3)
         screenshot("header-page-stopped.png")
         self.assertEqual(self.requests("GET /tiku/soft_up.asp"), 1)
