@@ -22,6 +22,20 @@ HangWatch::HangWatch(EnginePage& page) : QObject(&page), page_(page), timer_(new
 void HangWatch::Forget() {
     ++generation_;
     asking_ = false;
+    slowTicks_ = 0;
+    Withdraw();
+}
+
+void HangWatch::TookAnswer(int generation) {
+    if (generation != generation_) {
+        return;
+    }
+    asking_ = false;
+    if (ticksAsking_ * kAskEveryMs >= kSlowAnswerMs) {
+        slowTicks_ += ticksAsking_;
+        return;
+    }
+    slowTicks_ = 0;
     Withdraw();
 }
 
@@ -34,6 +48,7 @@ void HangWatch::Withdraw() {
 void HangWatch::KeepWaiting() {
     userAsked_ = false;
     ticksAsking_ = 0;
+    slowTicks_ = 0;
 }
 
 void HangWatch::StopPage() {
@@ -69,6 +84,7 @@ void HangWatch::Tick() {
     if (EngineHold::Held()) {
         // No answer gets through while the box is open; once it closes, the page has a whole while again.
         ticksAsking_ = 0;
+        slowTicks_ = 0;
         return;
     }
     if (page_.renderProcessPid() <= 0) {
@@ -78,7 +94,8 @@ void HangWatch::Tick() {
     if (asking_) {
         // Counted in the watch's own ticks, not by the clock: when the program itself was held up, its ticks
         // were too, and the page's answer may be waiting behind them.
-        if (!userAsked_ && ++ticksAsking_ * kAskEveryMs >= kUnansweredAfterMs) {
+        ++ticksAsking_;
+        if (!userAsked_ && (slowTicks_ + ticksAsking_) * kAskEveryMs >= kUnansweredAfterMs) {
             userAsked_ = true;
             Q_EMIT Unanswered();
         }
@@ -87,12 +104,7 @@ void HangWatch::Tick() {
     asking_ = true;
     ticksAsking_ = 0;
     page_.RunScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                    [this, generation = generation_](const QVariant&) {
-                        if (generation == generation_) {
-                            asking_ = false;
-                            Withdraw();
-                        }
-                    });
+                    [this, generation = generation_](const QVariant&) { TookAnswer(generation); });
 }
 
 HangWatch::UserWait::UserWait(HangWatch& watch) : watch_(watch) {

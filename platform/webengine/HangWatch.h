@@ -7,9 +7,11 @@ class QTimer;
 
 // Notices a page that has stopped answering (a script that runs long, a synchronous request to a slow
 // server); the engine reports no such thing. While the page has a live process it is asked a trivial
-// question every so often; a question of the current document left unanswered for long raises
-// `Unanswered`, and the user decides: wait on, or stop the page. A page may be working, so nothing is
-// stopped unless the user says so. A page that waits for the user (a box it asked for, a print dialog) is
+// question every so often; when the current document has left its questions unanswered for long —
+// one question, or one slow answer after another, as a page does that is busy all the time but for a
+// moment now and then — `Unanswered` is raised and the user decides: wait on, or stop the page. A page
+// may be working, so nothing is stopped unless the user says so; the question goes away once the page
+// answers promptly again. A page that waits for the user (a box it asked for, a print dialog) is
 // not asked meanwhile; instead its process is looked at directly, because the engine reports nothing at
 // all while such a box is open, not even the process's end. While any box holds up the engine (see
 // EngineHold) no page can answer, and the wait is not counted.
@@ -40,6 +42,8 @@ public:
     static constexpr int kAskEveryMs = 2'000;
     // Within the 15 to 30 s after which browsers ask; a page that works for 15 s is not asked about.
     static constexpr int kUnansweredAfterMs = 16'000;
+    // An answer that took this long leaves the page as busy as it was.
+    static constexpr int kSlowAnswerMs = 4'000;
     static constexpr int kLookWhileWaitingMs = 500;
 
 Q_SIGNALS:
@@ -58,12 +62,15 @@ private:
     void Forget();
     // The user's question, if one is open, is no longer needed.
     void Withdraw();
+    void TookAnswer(int generation);
 
     EnginePage& page_;
     QTimer* timer_;
     int generation_ = 0;
     bool asking_ = false;
     int ticksAsking_ = 0;
+    // Ticks spent on the slow answers before the question in flight, one after another.
+    int slowTicks_ = 0;
     bool userAsked_ = false;
     int userWaits_ = 0;
     qint64 waitingPid_ = 0;

@@ -75,7 +75,11 @@ class ContentPageBusyBetweenFragments(BusyPage):
     def test_moving_its_fragment_does_not_keep_the_question_away(self):
         self.start("1.0.0")
         self.main_window()
-        self.assertTrue(the_window(QUESTION, 40), "a page that moves its fragment was never asked about")
+        question = the_window(QUESTION, 40)
+        self.assertTrue(question, "a page that moves its fragment was never asked about")
+        # Its moments of answering between the busy spells do not take the question away.
+        time.sleep(9)
+        self.assertEqual(windows(QUESTION), [str(question)])
         self.assertEqual(self.requests("GET /tiku/soft_MyUser.asp"), 1)
 
 
