@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWebEngineScript>
 
+#include <utility>
+
 HangWatch::HangWatch(EnginePage& page) : QObject(&page), page_(page), timer_(new QTimer(this)) {
     timer_->setInterval(kAskEveryMs);
     connect(timer_, &QTimer::timeout, this, &HangWatch::Tick);
