@@ -17,7 +17,9 @@
 
 EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
     : QWebEnginePage(engine.Profile(), parent), externalLinks_(engine.dialogs()), boxes_(engine.dialogs()),
-      popups_(*this, [&engine]() -> QWebEnginePage* { return engine.OpenWindow(); }),
+      popups_(
+          *this, [&engine]() -> QWebEnginePage* { return engine.OpenWindow(); },
+          [this](const QUrl& url) { Q_EMIT PopupBlocked(url); }),
       gate_(new NavigationGate(*this, std::move(decide),
                                [this](const QUrl& url) { return keeper_ && keeper_->IsRetryOf(url); })),
       documents_(new DocumentWatch(*this)), hangs_(new HangWatch(*this)),

@@ -57,6 +57,8 @@ public:
 Q_SIGNALS:
     // A load of a page ended (the local failure page is not reported).
     void PageLoaded(const QUrl& url, bool ok);
+    // The page asked for a window by itself, which was not opened.
+    void PopupBlocked(const QUrl& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -2,6 +2,7 @@
 
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/PaneView.h"
+#include "platform/webengine/PopupBar.h"
 #include "platform/widgets/Dialogs.h"
 
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@ PopupWindow::PopupWindow(EngineContext& engine)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     view_->setPage(page_);
+    new PopupBar(*view_, *page_, engine);
     connect(page_, &QWebEnginePage::titleChanged, this,
             [this](const QString& title) { setWindowTitle(title.isEmpty() ? ApplicationTitle() : title); });
     connect(page_, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);

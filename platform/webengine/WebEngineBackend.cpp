@@ -2,6 +2,7 @@
 
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/PaneView.h"
+#include "platform/webengine/PopupBar.h"
 
 #include <QWebEngineScript>
 
@@ -15,6 +16,7 @@ WebEngineBackend::WebEngineBackend(WebBrowserHost& pane, EngineContext& engine)
           },
           view_)) {
     view_->setPage(page_);
+    new PopupBar(*view_, *page_, engine);
     QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [this] { hasBody_ = false; });
     QObject::connect(page_, &EnginePage::PageLoaded, view_, [this](const QUrl& url, bool ok) {
         if (!ok) {
