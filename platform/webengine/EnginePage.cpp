@@ -23,9 +23,11 @@ EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
       gate_(new NavigationGate(*this, std::move(decide),
                                [this](const QUrl& url) { return keeper_ && keeper_->IsRetryOf(url); })),
       documents_(new DocumentWatch(*this)), hangs_(new HangWatch(*this)),
-      hangQuestion_(new HangQuestion(*this, *hangs_)), keeper_(new PageKeeper(*this, *documents_, *hangs_)) {
+      keeper_(new PageKeeper(*this, *documents_, *hangs_)) {
     // Failures get the program's own page instead of the engine's English one.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // A page that does not answer for long is the user's to stop or to wait for.
+    new HangQuestion(*this, *hangs_);
     connect(documents_, &DocumentWatch::Loaded, this, [this](const QUrl& url, const QString& characterSet) {
         gate_->DocumentLoaded(characterSet);
         boxes_.DocumentLoaded();

@@ -16,7 +16,6 @@
 
 class DocumentWatch;
 class EngineContext;
-class HangQuestion;
 class NavigationGate;
 class PageKeeper;
 class QAuthenticator;
@@ -83,7 +82,6 @@ private:
     NavigationGate* gate_ = nullptr;
     DocumentWatch* documents_ = nullptr;
     HangWatch* hangs_ = nullptr;
-    HangQuestion* hangQuestion_ = nullptr;
     PageKeeper* keeper_ = nullptr;
     // The boxes that were open before the page began to wait for the user: none of them is the page's.
     QList<QPointer<QDialog>> boxesBefore_;
