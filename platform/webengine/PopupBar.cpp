@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 PopupBar::PopupBar(QWidget& view, EnginePage& page, EngineContext& engine)
     : QFrame(&view), view_(view), engine_(engine), text_(new QLabel(this)),
       open_(new QPushButton(QStringLiteral("打开弹出窗口"), this)) {
@@ -56,7 +58,8 @@ void PopupBar::Blocked(const QUrl& url) {
         return;
     }
     last_ = url;
-    ++count_;
+    // A page that keeps asking is counted up to a point: past it the number says nothing more.
+    count_ = std::min(count_ + 1, 9999);
     text_->setText(count_ == 1 ? QStringLiteral("此网页想打开一个弹出窗口，已被阻止。")
                                : QStringLiteral("此网页想打开 %1 个弹出窗口，已被阻止。").arg(count_));
     Place();
