@@ -17,6 +17,8 @@ import time
 import urllib.parse
 
 GBK = "gbk"
+# The encoding the pages are sent in (--charset); the server reads query strings as GBK whatever it is.
+CHARSET = GBK
 SESSIONS = {}
 BEACONS = False  # --beacons: every page reports its load event, for the start-up benchmark
 
@@ -109,12 +111,33 @@ HOSTILE.update({
 })
 
 
+# What the content pane's start page does once it has loaded (--busy): it keeps its page process busy, for the
+# end-to-end tests of the question about a page that does not answer. Each reports to done.asp when it is
+# through.
+BUSY = {
+    # Hands in by a synchronous request to a slow server (slow.asp waits 20 s).
+    "request": "<script>addEventListener('load',function(){setTimeout(function(){var r=new XMLHttpRequest();"
+               "r.open('GET','slow.asp?s=20',false);r.send();new Image().src='done.asp?busy=request'},300)})"
+               "</script>",
+    # Computes for 15 s.
+    "compute": "<script>addEventListener('load',function(){setTimeout(function(){var end=Date.now()+15000;"
+               "while(Date.now()<end){}new Image().src='done.asp?busy=compute'},300)})</script>",
+    # Busy 8 s out of every 8.03 s, moving its fragment in between.
+    "fragment": "<script>addEventListener('load',function(){var n=0;(function busy(){var end=Date.now()+8000;"
+                "while(Date.now()<end){}location.hash='#'+(++n);setTimeout(busy,30)})()})</script>",
+}
+
+# What the header page does once it has loaded (--header-box): a box the user leaves open.
+HEADER_BOX = "<script>addEventListener('load',function(){if(!sessionStorage.boxed){sessionStorage.boxed=1;" \
+             "setTimeout(function(){alert('标题栏提示')},300)}})</script>"
+
+
 def page(title, body, extra_head=""):
     if BEACONS:
         extra_head += BEACON
     if REPORT_ZOOM:
         extra_head += ZOOM_REPORT
-    return ("<!DOCTYPE html><html><head><meta charset=\"gbk\"><title>%s</title>%s"
+    return ("<!DOCTYPE html><html><head><meta charset=\"" + CHARSET + "\"><title>%s</title>%s"
             "<style>body{font-family:'WenQuanYi Zen Hei',sans-serif;margin:8px;background:#f7fafd;color:#223}"
             "a{color:#1d4f91}</style></head><body>%s</body></html>" % (html.escape(title), extra_head, body))
 
@@ -153,8 +176,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return SESSIONS[value]
         return None
 
-    def send(self, status, body, content_type="text/html; charset=gbk", headers=(), reason=None):
-        data = body.encode(GBK) if isinstance(body, str) else body
+    def send(self, status, body, content_type=None, headers=(), reason=None):
+        content_type = content_type or "text/html; charset=" + CHARSET
+        data = body.encode(CHARSET) if isinstance(body, str) else body
         # The status line goes out as Latin-1: GBK bytes pass through it unchanged.
         self.send_response(status, reason.encode(GBK).decode("latin-1") if reason else None)
         self.send_header("Content-Type", content_type)
@@ -198,6 +222,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                                               "setTimeout(function(){window.close()},300)</script>")),
             "/tiku/loaded.asp": lambda: self.send(204, b"", "text/plain"),
             "/tiku/zoom.asp": lambda: self.send(204, b"", "text/plain"),
+            "/tiku/slow.asp": self.slow,
+            "/tiku/done.asp": lambda: self.send(204, b"", "text/plain"),
             "/sikao/down/pro/zarnik.asp": self.version,
             "/favicon.ico": lambda: self.send(404, "", "text/plain"),
         }
@@ -254,6 +280,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body += ("<script>addEventListener('load', function () { if (!sessionStorage.reloaded) {"
                      " sessionStorage.reloaded = 1; setTimeout(function () { location.reload(); }, 200); }"
                      " else { new Image().src = 'soft_up_reloaded.asp?h=' + innerHeight; } });</script>")
+        if self.server.header_box:
+            body += HEADER_BOX
         self.send(200, page("题库导航", body), headers=headers)
 
     def soft_left(self):
@@ -289,6 +317,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             html.escape(q.get("kaoshi", "")), html.escape(q.get("ksbh", "")), html.escape(q.get("HZSID", "")),
             "已登录：" + html.escape(user) if user else "尚未登录")
         body += HOSTILE.get(self.server.hostile, "").replace("%FAILPORT%", str(self.server.fail_port))
+        body += BUSY.get(self.server.busy, "")
         self.send(200, page("我的题库", body))
 
     def soft_list(self):
@@ -404,6 +433,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "</frameset></frameset></html>") % (qs, qs, qs)
         self.send(200, body)
 
+    def slow(self):
+        seconds = self.query().get("s", "0")
+        time.sleep(min(float(seconds), 60) if seconds.isdigit() else 0)
+        self.send(200, "ok", "text/plain")
+
     def version(self):
         if self.server.version_endless:
             # An answer that never ends: no length, bytes until the client gives up.
@@ -457,6 +491,12 @@ def main():
     parser.add_argument("--lasting-login", action="store_true",
                         help="the login's session cookie lasts thirty days instead of the session")
     parser.add_argument("--hostile", choices=sorted(HOSTILE), help="the content pane's start page misbehaves so")
+    parser.add_argument("--charset", choices=["gbk", "utf-8"], default="gbk",
+                        help="the encoding the pages are sent in: their links' queries are written in it")
+    parser.add_argument("--busy", choices=sorted(BUSY),
+                        help="the content pane's start page keeps its page process busy so once it has loaded")
+    parser.add_argument("--header-box", action="store_true",
+                        help="the header page opens a box once, a moment after it first loaded")
     parser.add_argument("--download-break-after", type=int, default=-1,
                         help="download.asp announces its whole length, sends this many bytes and closes")
     parser.add_argument("--download-hold-after", type=int, default=-1,
@@ -473,10 +513,11 @@ def main():
     parser.add_argument("--report-zoom", action="store_true",
                         help="pages report the size they are shown at to /tiku/zoom.asp (r: percent)")
     args = parser.parse_args()
-    global BEACONS, SLOW_QUESTION, REPORT_ZOOM
+    global BEACONS, SLOW_QUESTION, REPORT_ZOOM, CHARSET
     BEACONS = args.beacons
     SLOW_QUESTION = args.slow_question
     REPORT_ZOOM = args.report_zoom
+    CHARSET = args.charset
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
@@ -491,6 +532,8 @@ def main():
     server.lasting_login = args.lasting_login
     server.hostile = args.hostile
     server.fail_port = args.fail_port
+    server.busy = args.busy
+    server.header_box = args.header_box
     server.download_break_after = args.download_break_after
     server.download_hold_after = args.download_hold_after
     server.version_delay = args.version_delay

@@ -18,6 +18,8 @@ TForm7::TForm7(Services& services, Windows& windows)
     SetPosition(Position::MainFormCentre);
     SetDesignSize({570, 86}, true);
     ui_->Panel1->setBackgroundRole(QPalette::Light);
+    // Sized to its text in its own font, whatever the system draws 宋体 with.
+    ui_->Label6->adjustSize();
 
     Bind(ui_->Button1, &QPushButton::clicked, &TForm7::Button1Click);
     SetDefaultButton(ui_->Button1);

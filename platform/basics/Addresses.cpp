@@ -90,13 +90,11 @@ std::optional<std::pair<QString, qsizetype>> GbkAt(const QByteArray& text, qsize
     return std::make_pair(decoded, used);
 }
 
-enum class Part { Path, QueryOrFragment };
-
-void DecodeRegion(const QByteArray& text, qsizetype from, qsizetype to, Part part, QString& out) {
+void DecodeRegion(const QByteArray& text, qsizetype from, qsizetype to, QueryCoding coding, QString& out) {
     const QByteArray region = text.mid(from, to - from);
     qsizetype i = 0;
     while (i < region.size()) {
-        const auto decoded = part == Part::Path ? Utf8At(region, i) : GbkAt(region, i);
+        const auto decoded = coding == QueryCoding::Utf8 ? Utf8At(region, i) : GbkAt(region, i);
         if (decoded) {
             out += decoded->first;
             i += decoded->second;
@@ -130,7 +128,13 @@ QUrl Encode(const QString& address) {
     return QUrl(ascii, QUrl::TolerantMode);
 }
 
-QString DecodeEncoded(const QByteArray& encoded) {
+QueryCoding QueryCodingOf(const QString& characterSet) {
+    const QString name = characterSet.trimmed().toLower();
+    return name == QLatin1String("utf-8") || name == QLatin1String("utf8") ? QueryCoding::Utf8
+                                                                           : QueryCoding::Gbk;
+}
+
+QString DecodeEncoded(const QByteArray& encoded, QueryCoding query) {
     // Only the first '?' and '#' separate the parts; a '?' inside the fragment belongs to it.
     const qsizetype hash = encoded.indexOf('#');
     qsizetype question = encoded.indexOf('?');
@@ -140,13 +144,13 @@ QString DecodeEncoded(const QByteArray& encoded) {
     const qsizetype pathEnd = question >= 0 ? question : hash >= 0 ? hash : encoded.size();
     QString out;
     out.reserve(encoded.size());
-    DecodeRegion(encoded, 0, pathEnd, Part::Path, out);
-    DecodeRegion(encoded, pathEnd, encoded.size(), Part::QueryOrFragment, out);
+    DecodeRegion(encoded, 0, pathEnd, QueryCoding::Utf8, out);
+    DecodeRegion(encoded, pathEnd, encoded.size(), query, out);
     return out;
 }
 
-QString Decode(const QUrl& url) {
-    return DecodeEncoded(url.toEncoded(QUrl::FullyEncoded));
+QString Decode(const QUrl& url, QueryCoding query) {
+    return DecodeEncoded(url.toEncoded(QUrl::FullyEncoded), query);
 }
 
 } // namespace addresses

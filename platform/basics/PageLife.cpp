@@ -9,7 +9,7 @@ Recovery AfterProcessEnded(int endsInARow, bool hung) {
     if (endsInARow < 1) {
         endsInARow = 1;
     }
-    if ((hung && endsInARow >= 2) || endsInARow > static_cast<int>(std::size(kPausesMs))) {
+    if (hung || endsInARow > static_cast<int>(std::size(kPausesMs))) {
         return {true, 0};
     }
     return {false, kPausesMs[endsInARow - 1]};

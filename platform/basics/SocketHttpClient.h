@@ -30,7 +30,10 @@ public:
     static constexpr size_t kMaxCookiesPerHost = 50;
 
     // Seams: how long connecting may take, how long the server may stay silent, how long the body may be.
-    std::chrono::milliseconds connectTimeout{std::chrono::seconds(120)};
+    // Connecting gives up where the original platform's connect did, after its three attempts (3 + 6 + 12 s):
+    // the showing's check runs before the main window appears, so a host behind a firewall that drops the
+    // attempts must not keep the screen empty for long.
+    std::chrono::milliseconds connectTimeout{std::chrono::seconds(21)};
     std::chrono::milliseconds readTimeout{std::chrono::seconds(30)};
     // A server that drips a byte now and then stays within readTimeout; the whole answer has this long.
     std::chrono::milliseconds answerTimeout{std::chrono::seconds(60)};

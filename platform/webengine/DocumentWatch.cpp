@@ -24,7 +24,7 @@ void DocumentWatch::CheckAgain(int check, int triesLeft) {
                        "  if (document.readyState !== 'complete') return 'loading';"
                        "  if (window.__zarnikReported) return 'seen';"
                        "  window.__zarnikReported = true;"
-                       "  return 'new ' + location.href;"
+                       "  return 'new ' + document.characterSet + ' ' + location.href;"
                        "})()");
     page_.RunScript(
         kAsk, QWebEngineScript::ApplicationWorld, [this, check, triesLeft](const QVariant& answer) {
@@ -44,10 +44,12 @@ void DocumentWatch::CheckAgain(int check, int triesLeft) {
             }
             // A document this answer marked as reported is reported, whichever check asked.
             if (text.startsWith(QLatin1String("new "))) {
-                const QUrl url(text.mid(4), QUrl::TolerantMode);
+                const qsizetype space = text.indexOf(QLatin1Char(' '), 4);
+                const QString characterSet = space < 0 ? QString() : text.mid(4, space - 4);
+                const QUrl url(space < 0 ? QString() : text.mid(space + 1), QUrl::TolerantMode);
                 if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https") ||
                     url.scheme() == QLatin1String("file")) {
-                    Q_EMIT Loaded(url);
+                    Q_EMIT Loaded(url, characterSet);
                 }
             }
         });

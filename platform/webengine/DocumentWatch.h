@@ -18,7 +18,8 @@ public:
     void Check();
 
 Q_SIGNALS:
-    void Loaded(const QUrl& url);
+    // `characterSet`: the document's encoding, as the engine names it.
+    void Loaded(const QUrl& url, const QString& characterSet);
 
 private:
     void CheckAgain(int check, int triesLeft);

@@ -27,7 +27,7 @@ const char kListener[] = R"JS((function () {
     if (kind !== 'reload' && (kind === 'traverse' || document.readyState === 'complete')) return;
     if (!/^https?:/i.test(url) || ++announced > 20) return;
     e.preventDefault();
-    console.debug('%1 ' + kind + ' ' + url);
+    console.debug('%1 ' + kind + ' ' + document.characterSet + ' ' + url);
   });
 })();)JS";
 
@@ -76,20 +76,23 @@ bool EarlyNavigation::TakeMessage(const QString& message) {
     }
     const QStringView rest = QStringView(message).mid(token_.size() + 1);
     const qsizetype space = rest.indexOf(QLatin1Char(' '));
-    if (space < 0) {
+    const qsizetype second = space < 0 ? -1 : rest.indexOf(QLatin1Char(' '), space + 1);
+    if (second < 0) {
         return true;
     }
     const auto kind = KindNamed(rest.left(space));
-    const QString address = rest.mid(space + 1).toString();
+    const QString characterSet = rest.mid(space + 1, second - space - 1).toString();
+    const QString address = rest.mid(second + 1).toString();
     const QUrl url = QUrl::fromEncoded(address.toLatin1(), QUrl::StrictMode);
     if (kind && url.isValid()) {
-        Announced(*kind, address, url);
+        Announced(*kind, address, url, characterSet);
     }
     return true;
 }
 
-void EarlyNavigation::Announced(navigation::Announced kind, const QString& address, const QUrl& url) {
-    if (navigation::AsksPane(kind) && !askPane_(url)) {
+void EarlyNavigation::Announced(navigation::Announced kind, const QString& address, const QUrl& url,
+                                const QString& characterSet) {
+    if (navigation::AsksPane(kind) && !askPane_(url, characterSet)) {
         return; // refused: the page goes on loading as if it had never asked
     }
     decided_ = url;

@@ -20,8 +20,9 @@ class QWebEnginePage;
 // Only the top document is watched: a frame's navigation goes the engine's way.
 class EarlyNavigation {
 public:
-    // Whether the pane lets a navigation of the page go ahead.
-    using AskPane = std::function<bool(const QUrl& url)>;
+    // Whether the pane lets a navigation of the page go ahead; `characterSet`: the encoding of the document
+    // that started it.
+    using AskPane = std::function<bool(const QUrl& url, const QString& characterSet)>;
 
     EarlyNavigation(QWebEnginePage& page, AskPane askPane);
 
@@ -31,7 +32,8 @@ public:
     bool TakeDecided(const QUrl& url);
 
 private:
-    void Announced(navigation::Announced kind, const QString& address, const QUrl& url);
+    void Announced(navigation::Announced kind, const QString& address, const QUrl& url,
+                   const QString& characterSet);
 
     QWebEnginePage& page_;
     AskPane askPane_;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/webengine/HeldDialogs.h"
+
 #include <functional>
 
-class Dialogs;
 class EnginePage;
 class QWebEngineProfile;
 class ZoomMemory;
@@ -23,6 +24,7 @@ public:
 
     // None once closed: a view made after that gets a profile of its own that keeps nothing.
     QWebEngineProfile* Profile() { return profile_; }
+    // Every box opened through these counts as holding up the engine (see EngineHold).
     Dialogs& dialogs() { return dialogs_; }
     // The text sizes the user chose, per pane and site, across starts.
     ZoomMemory& Zoom() { return *zoom_; }
@@ -43,7 +45,7 @@ public:
     void Close();
 
 private:
-    Dialogs& dialogs_;
+    HeldDialogs dialogs_;
     QWebEngineProfile* profile_;
     WindowOpener opener_;
     downloads::Downloads* downloads_ = nullptr;

@@ -4,7 +4,7 @@
 #include "platform/webengine/DocumentWatch.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EngineLog.h"
-#include "platform/webengine/HangWatch.h"
+#include "platform/webengine/HangQuestion.h"
 #include "platform/webengine/NavigationGate.h"
 #include "platform/webengine/PageKeeper.h"
 
@@ -66,7 +66,9 @@ Q_LOGGING_CATEGORY(lcPageConsole, "zarnik.page.console", QtWarningMsg)
 
 EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
     : QWebEnginePage(engine.Profile(), parent), externalLinks_(engine.dialogs()), boxes_(engine.dialogs()),
-      popups_(*this, [&engine]() -> QWebEnginePage* { return engine.OpenWindow(); }),
+      popups_(
+          *this, [&engine]() -> QWebEnginePage* { return engine.OpenWindow(); },
+          [this](const QUrl& url) { Q_EMIT PopupBlocked(url); }),
       gate_(new NavigationGate(*this, std::move(decide),
                                [this](const QUrl& url) { return keeper_ && keeper_->IsRetryOf(url); })),
       documents_(new DocumentWatch(*this)), hangs_(new HangWatch(*this)),
@@ -74,7 +76,10 @@ EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
     PaceConsole(*this);
     // Failures get the program's own page instead of the engine's English one.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    connect(documents_, &DocumentWatch::Loaded, this, [this](const QUrl& url) {
+    // A page that does not answer for long is the user's to stop or to wait for.
+    new HangQuestion(*this, *hangs_);
+    connect(documents_, &DocumentWatch::Loaded, this, [this](const QUrl& url, const QString& characterSet) {
+        gate_->DocumentLoaded(characterSet);
         boxes_.DocumentLoaded();
         Q_EMIT PageLoaded(url, true);
     });
@@ -82,11 +87,7 @@ EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
             [this](const QUrl& url) { Q_EMIT PageLoaded(url, false); });
     // A box the page asked for waits for nobody once its page process has gone: it closes, answered "no",
     // and the engine, which reports nothing while the box is open, goes on.
-    connect(hangs_, &HangWatch::GoneWhileWaiting, this, [] {
-        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            box->reject();
-        }
-    });
+    connect(hangs_, &HangWatch::GoneWhileWaiting, this, &EnginePage::CloseOwnBox);
     connect(this, &QWebEnginePage::certificateError, this, [](const QWebEngineCertificateError& error) {
         // Never accepted silently; the load fails and the failure page says why.
         auto refused = error;
@@ -132,6 +133,39 @@ QWidget* EnginePage::Owner() const {
     return view ? view->window() : nullptr;
 }
 
+namespace {
+
+QList<QPointer<QDialog>> OpenBoxes() {
+    QList<QPointer<QDialog>> boxes;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QDialog*>(window); box && box->isVisible()) {
+            boxes.append(box);
+        }
+    }
+    return boxes;
+}
+
+} // namespace
+
+HangWatch::UserWait EnginePage::WaitForUser() {
+    if (!hangs_->WaitingForUser()) {
+        boxesBefore_ = OpenBoxes();
+    }
+    return HangWatch::UserWait(*hangs_);
+}
+
+void EnginePage::CloseOwnBox() {
+    // The page's box is one that opened over its window while it waited; a box of the program's own or of
+    // another window that happens to be in front stays.
+    const QWidget* owner = Owner();
+    for (const QPointer<QDialog>& box : OpenBoxes()) {
+        if (box && !boxesBefore_.contains(box) && box->isModal() && box->parentWidget() &&
+            box->parentWidget()->window() == owner) {
+            box->reject();
+        }
+    }
+}
+
 void EnginePage::LoadDecided(const QUrl& url) {
     if (!schemes::IsWebAddress(url)) {
         qCWarning(lcEngine) << "not a web page, not loaded:" << url.scheme();
@@ -163,7 +197,7 @@ bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
 }
 
 void EnginePage::Print(QWebEngineView& view, bool scripted) {
-    const HangWatch::UserWait waiting(*hangs_);
+    const HangWatch::UserWait waiting = WaitForUser();
     boxes_.Print(view, scripted);
 }
 
@@ -173,18 +207,18 @@ QWebEnginePage* EnginePage::createWindow(WebWindowType) {
 }
 
 void EnginePage::javaScriptAlert(const QUrl&, const QString& message) {
-    const HangWatch::UserWait waiting(*hangs_);
+    const HangWatch::UserWait waiting = WaitForUser();
     boxes_.Alert(Owner(), message);
 }
 
 bool EnginePage::javaScriptConfirm(const QUrl&, const QString& message) {
-    const HangWatch::UserWait waiting(*hangs_);
+    const HangWatch::UserWait waiting = WaitForUser();
     return boxes_.Confirm(Owner(), message);
 }
 
 bool EnginePage::javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultValue,
                                   QString* result) {
-    const HangWatch::UserWait waiting(*hangs_);
+    const HangWatch::UserWait waiting = WaitForUser();
     const auto answer = boxes_.Prompt(Owner(), message, defaultValue);
     if (answer && result) {
         *result = *answer;

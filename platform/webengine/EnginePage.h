@@ -2,10 +2,14 @@
 
 #include "platform/basics/ConsolePace.h"
 #include "platform/webengine/ExternalLinks.h"
+#include "platform/webengine/HangWatch.h"
 #include "platform/webengine/PageBoxes.h"
 #include "platform/webengine/PopupPolicy.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
@@ -14,7 +18,6 @@
 
 class DocumentWatch;
 class EngineContext;
-class HangWatch;
 class NavigationGate;
 class PageKeeper;
 class QAuthenticator;
@@ -29,7 +32,8 @@ class EnginePage final : public QWebEnginePage {
     Q_OBJECT
 public:
     // Whether a navigation the page started may go ahead.
-    using Decide = std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)>;
+    using Decide = std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame,
+                                      const QString& characterSet)>;
 
     EnginePage(EngineContext& engine, Decide decide, QObject* parent);
 
@@ -54,6 +58,8 @@ public:
 Q_SIGNALS:
     // A load of a page ended (the local failure page is not reported).
     void PageLoaded(const QUrl& url, bool ok);
+    // The page asked for a window by itself, which was not opened.
+    void PopupBlocked(const QUrl& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -67,6 +73,10 @@ protected:
 
 private:
     QWidget* Owner() const;
+    // The page waits for the user from now on, in a box about to open over its window.
+    HangWatch::UserWait WaitForUser();
+    // Closes the box the page waits in, answered "no", and no other.
+    void CloseOwnBox();
 
     ExternalLinks externalLinks_;
     PageBoxes boxes_;
@@ -75,6 +85,8 @@ private:
     DocumentWatch* documents_ = nullptr;
     HangWatch* hangs_ = nullptr;
     PageKeeper* keeper_ = nullptr;
+    // The boxes that were open before the page began to wait for the user: none of them is the page's.
+    QList<QPointer<QDialog>> boxesBefore_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QElapsedTimer consoleClock_;
     page_console::Pace consolePace_;

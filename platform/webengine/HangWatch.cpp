@@ -1,18 +1,22 @@
 #include "platform/webengine/HangWatch.h"
 
+#include "platform/webengine/EngineHold.h"
 #include "platform/webengine/EnginePage.h"
 
 #include <QFile>
 #include <QTimer>
 #include <QWebEngineScript>
 
+#include <utility>
+
 HangWatch::HangWatch(EnginePage& page) : QObject(&page), page_(page), timer_(new QTimer(this)) {
     timer_->setInterval(kAskEveryMs);
     connect(timer_, &QTimer::timeout, this, &HangWatch::Tick);
     timer_->start();
-    // An answer from a document that has gone away never comes; the engine drops the question with it.
+    // An answer from a document that has gone away never comes; the engine drops the question with it. A
+    // move within the document (its fragment, its history entry) keeps the document, and the answer comes:
+    // such a move says nothing about whether the page is busy.
     connect(&page_, &QWebEnginePage::loadStarted, this, &HangWatch::Forget);
-    connect(&page_, &QWebEnginePage::urlChanged, this, &HangWatch::Forget);
     connect(&page_, &QWebEnginePage::renderProcessTerminated, this, &HangWatch::Forget);
     connect(&page_, &QWebEnginePage::renderProcessPidChanged, this, &HangWatch::Forget);
 }
@@ -20,6 +24,39 @@ HangWatch::HangWatch(EnginePage& page) : QObject(&page), page_(page), timer_(new
 void HangWatch::Forget() {
     ++generation_;
     asking_ = false;
+    slowTicks_ = 0;
+    Withdraw();
+}
+
+void HangWatch::TookAnswer(int generation) {
+    if (generation != generation_) {
+        return;
+    }
+    asking_ = false;
+    if (ticksAsking_ * kAskEveryMs >= kSlowAnswerMs) {
+        slowTicks_ += ticksAsking_;
+        return;
+    }
+    slowTicks_ = 0;
+    Withdraw();
+}
+
+void HangWatch::Withdraw() {
+    if (std::exchange(userAsked_, false)) {
+        Q_EMIT Answered();
+    }
+}
+
+void HangWatch::KeepWaiting() {
+    userAsked_ = false;
+    ticksAsking_ = 0;
+    slowTicks_ = 0;
+}
+
+void HangWatch::StopPage() {
+    userAsked_ = false;
+    Forget();
+    Q_EMIT Hung();
 }
 
 namespace {
@@ -46,6 +83,12 @@ void HangWatch::Tick() {
         }
         return;
     }
+    if (EngineHold::Held()) {
+        // No answer gets through while the box is open; once it closes, the page has a whole while again.
+        ticksAsking_ = 0;
+        slowTicks_ = 0;
+        return;
+    }
     if (page_.renderProcessPid() <= 0) {
         Forget();
         return;
@@ -53,20 +96,17 @@ void HangWatch::Tick() {
     if (asking_) {
         // Counted in the watch's own ticks, not by the clock: when the program itself was held up, its ticks
         // were too, and the page's answer may be waiting behind them.
-        if (++ticksAsking_ * kAskEveryMs >= kHungAfterMs) {
-            Forget();
-            Q_EMIT Hung();
+        ++ticksAsking_;
+        if (!userAsked_ && (slowTicks_ + ticksAsking_) * kAskEveryMs >= kUnansweredAfterMs) {
+            userAsked_ = true;
+            Q_EMIT Unanswered();
         }
         return;
     }
     asking_ = true;
     ticksAsking_ = 0;
     page_.RunScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                    [this, generation = generation_](const QVariant&) {
-                        if (generation == generation_) {
-                            asking_ = false;
-                        }
-                    });
+                    [this, generation = generation_](const QVariant&) { TookAnswer(generation); });
 }
 
 HangWatch::UserWait::UserWait(HangWatch& watch) : watch_(watch) {

@@ -72,7 +72,8 @@ public:
         if (mainFrame && gate_.early_->TakeDecided(info.requestUrl())) {
             return;
         }
-        if (!gate_.decide_(info.requestUrl(), QWebEnginePage::NavigationTypeRedirect, mainFrame)) {
+        if (!gate_.decide_(info.requestUrl(), QWebEnginePage::NavigationTypeRedirect, mainFrame,
+                           gate_.characterSet_)) {
             info.redirect(CancelledAddress());
         }
     }
@@ -83,8 +84,8 @@ private:
 
 NavigationGate::NavigationGate(QWebEnginePage& page, Decide decide, IsRetry isRetry)
     : QObject(&page), decide_(std::move(decide)), isRetry_(std::move(isRetry)),
-      early_(std::make_unique<EarlyNavigation>(page, [this](const QUrl& url) {
-          return decide_(url, QWebEnginePage::NavigationTypeRedirect, true);
+      early_(std::make_unique<EarlyNavigation>(page, [this](const QUrl& url, const QString& characterSet) {
+          return decide_(url, QWebEnginePage::NavigationTypeRedirect, true, characterSet);
       })) {
     page.setUrlRequestInterceptor(new RequestGate(*this, this));
 }
@@ -111,7 +112,7 @@ bool NavigationGate::AtNavigation(const QUrl& url, QWebEnginePage::NavigationTyp
     case navigation::Verdict::Ask:
         break;
     }
-    return decide_(url, type, isMainFrame);
+    return decide_(url, type, isMainFrame, characterSet_);
 }
 
 bool NavigationGate::TakeMessage(const QString& message) {

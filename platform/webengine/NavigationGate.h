@@ -12,9 +12,10 @@ class EarlyNavigation;
 // owner; the program's own loads and the failure page's retry pass.
 class NavigationGate final : public QObject {
 public:
-    // Whether a navigation the page started may go ahead.
-    using Decide =
-        std::function<bool(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame)>;
+    // Whether a navigation the page started may go ahead; `characterSet` is the encoding of the document
+    // that started it (empty: not known).
+    using Decide = std::function<bool(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame,
+                                      const QString& characterSet)>;
     // Whether `url` is the failure page's retry of the address that failed.
     using IsRetry = std::function<bool(const QUrl& url)>;
 
@@ -27,6 +28,8 @@ public:
     bool AtNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
     // A console message of the page: true when it was the gate's own (handled here).
     bool TakeMessage(const QString& message);
+    // A document of the page has loaded: the navigations it starts were written in its encoding.
+    void DocumentLoaded(const QString& characterSet) { characterSet_ = characterSet; }
 
 private:
     class RequestGate;
@@ -35,4 +38,5 @@ private:
     IsRetry isRetry_;
     std::unique_ptr<EarlyNavigation> early_;
     bool programLoadPending_ = false;
+    QString characterSet_;
 };

@@ -133,7 +133,8 @@ QUrl PageKeeper::Shown() const {
 
 void PageKeeper::OnHung() {
     const qint64 pid = page_.renderProcessPid();
-    qCWarning(lcEngine) << "a page stopped answering; its page process" << pid << "is ended:" << Shown();
+    qCWarning(lcEngine) << "a page that did not answer was stopped; its page process" << pid
+                        << "is ended:" << Shown();
     if (pid <= 0 || pid == ::getpid()) {
         return;
     }

@@ -15,9 +15,10 @@ class QTimer;
 class QWebEngineLoadingInfo;
 
 // The keeper of a page's life: what the page shows when a load failed (the local failure page, tried again
-// by itself, less often each time), and when the engine's page process ended under it or the page stopped
-// answering (loaded again by the program, with a pause when it keeps ending, then the failure page). One
-// back-off for both: a page that cannot be shown never keeps the processor busy.
+// by itself, less often each time), when the engine's page process ended under it (loaded again by the
+// program, with a pause when it keeps ending, then the failure page), and when the user stopped it because it
+// did not answer (the failure page). One back-off for all: a page that cannot be shown never keeps the
+// processor busy.
 class PageKeeper final : public QObject {
     Q_OBJECT
 public:

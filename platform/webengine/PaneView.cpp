@@ -29,6 +29,19 @@ PaneView::PaneView(EngineContext& engine, bool browserControls, QWidget* parent)
     AddReadingKeys();
     // Each site shows at the size chosen for it in this pane, from the moment its document is committed.
     connect(this, &QWebEngineView::urlChanged, this, &PaneView::ApplyRememberedZoom);
+    AddRefresh();
+}
+
+void PaneView::AddRefresh() {
+    // Every pane reloads in place, browser controls or not, as the system's browser control did: a login made
+    // in one pane reaches the others' pages only once they load again.
+    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refresh->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QShortcut::activated, this, &PaneView::Refresh);
+}
+
+void PaneView::Refresh() {
+    page()->triggerAction(QWebEnginePage::Reload);
 }
 
 void PaneView::childEvent(QChildEvent* event) {
@@ -84,7 +97,6 @@ void PaneView::AddShortcuts() {
     };
     add(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { page()->triggerAction(QWebEnginePage::Back); });
     add(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { page()->triggerAction(QWebEnginePage::Forward); });
-    add(QKeySequence(Qt::Key_F5), [this] { page()->triggerAction(QWebEnginePage::Reload); });
     add(QKeySequence(Qt::Key_Escape), [this] {
         if (findBar_ && findBar_->isVisible()) {
             findBar_->Close();
@@ -216,8 +228,11 @@ void PaneView::FillContextMenu(QMenu& menu, const QUrl& link) {
         addAction(
             QStringLiteral("前进"), [this] { page()->triggerAction(QWebEnginePage::Forward); },
             history()->canGoForward());
-        addAction(QStringLiteral("刷新"), [this] { page()->triggerAction(QWebEnginePage::Reload); });
+        addAction(QStringLiteral("刷新"), [this] { Refresh(); });
         addAction(QStringLiteral("停止"), [this] { page()->triggerAction(QWebEnginePage::Stop); });
+        menu.addSeparator();
+    } else {
+        addAction(QStringLiteral("刷新"), [this] { Refresh(); });
         menu.addSeparator();
     }
     addAction(

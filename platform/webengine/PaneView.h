@@ -9,10 +9,11 @@ class LoadingBubble;
 class QMenu;
 class ZoomIndicator;
 
-// The view of a pane or of a window a page opened. With browser controls it has a browser's keyboard
-// commands (Alt+Left/Right, F5, Esc, Ctrl+P) and context menu; without, its context menu offers copying only.
-// Every view zooms (Ctrl +/−/0, Ctrl+wheel; the size kept per pane and site across starts) and finds (Ctrl+F,
-// F3), tells when a load takes long, and shows a frame when the keyboard brings the focus to it.
+// The view of a pane or of a window a page opened. Every one reloads in place with F5 and its context menu's
+// 刷新. With browser controls it has a browser's other keyboard commands (Alt+Left/Right, Esc, Ctrl+P) and
+// context menu; without, its context menu offers copying besides. Every view zooms (Ctrl +/−/0, Ctrl+wheel;
+// the size kept per pane and site across starts) and finds (Ctrl+F, F3), tells when a load takes long, and
+// shows a frame when the keyboard brings the focus to it.
 class PaneView final : public QWebEngineView {
     Q_OBJECT
 public:
@@ -42,6 +43,8 @@ private:
     void AddReadingKeys();
     // The page's own drawing widget was added: watched for the wheel, the focus and its cursor.
     void WatchDrawing(QWidget& widget);
+    void AddRefresh();
+    void Refresh();
     void PlaceFindBar();
     void PlaceOverlays();
     FindBar& Find();

@@ -6,17 +6,20 @@
 
 Q_LOGGING_CATEGORY(lcPopups, "zarnik.engine.popups")
 
-PopupPolicy::PopupPolicy(QWebEnginePage& page, std::function<QWebEnginePage*()> open) {
+PopupPolicy::PopupPolicy(QWebEnginePage& page, std::function<QWebEnginePage*()> open,
+                         std::function<void(const QUrl&)> blocked) {
     // Asked once the page's createWindow has declined: the request says whether the user acted.
-    QObject::connect(&page, &QWebEnginePage::newWindowRequested, &page,
-                     [open = std::move(open)](QWebEngineNewWindowRequest& request) {
-                         if (!request.isUserInitiated()) {
-                             qCInfo(lcPopups) << "a window the page opened by itself was not opened:"
-                                              << request.requestedUrl().host();
-                             return;
-                         }
-                         if (QWebEnginePage* opened = open()) {
-                             request.openIn(opened);
-                         }
-                     });
+    QObject::connect(
+        &page, &QWebEnginePage::newWindowRequested, &page,
+        [open = std::move(open), blocked = std::move(blocked)](QWebEngineNewWindowRequest& request) {
+            if (!request.isUserInitiated()) {
+                qCInfo(lcPopups) << "a window the page opened by itself was not opened:"
+                                 << request.requestedUrl().host();
+                blocked(request.requestedUrl());
+                return;
+            }
+            if (QWebEnginePage* opened = open()) {
+                request.openIn(opened);
+            }
+        });
 }

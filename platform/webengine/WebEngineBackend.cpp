@@ -2,6 +2,7 @@
 
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/PaneView.h"
+#include "platform/webengine/PopupBar.h"
 
 #include <QWebEngineScript>
 
@@ -10,11 +11,12 @@ WebEngineBackend::WebEngineBackend(WebBrowserHost& pane, EngineContext& engine)
       page_(new EnginePage(
           engine,
           // The pane decides about every navigation its page starts.
-          [&pane](const QUrl& url, QWebEnginePage::NavigationType, bool) {
-              return pane.NavigationRequested(url);
+          [&pane](const QUrl& url, QWebEnginePage::NavigationType, bool, const QString& characterSet) {
+              return pane.NavigationRequested(url, characterSet);
           },
           view_)) {
     view_->setPage(page_);
+    new PopupBar(*view_, *page_, engine);
     QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [this] { hasBody_ = false; });
     QObject::connect(page_, &EnginePage::PageLoaded, view_, [this](const QUrl& url, bool ok) {
         if (!ok) {

@@ -76,12 +76,12 @@ QUrl WebBrowser::EncodeAddress(const QString& address) {
     return addresses::Encode(address);
 }
 
-QString WebBrowser::ReportedAddress(const QUrl& url) {
-    return addresses::Decode(url);
+QString WebBrowser::ReportedAddress(const QUrl& url, const QString& characterSet) {
+    return addresses::Decode(url, addresses::QueryCodingOf(characterSet));
 }
 
-bool WebBrowser::RaiseBeforeNavigate2(const QUrl& url) {
-    const QString text = ReportedAddress(url);
+bool WebBrowser::RaiseBeforeNavigate2(const QUrl& url, const QString& characterSet) {
+    const QString text = ReportedAddress(url, characterSet);
     const DecidingScope scope(text, url);
     bool cancel = false;
     Q_EMIT BeforeNavigate2(text, &cancel);
@@ -98,8 +98,8 @@ void WebBrowser::Navigate(const QString& address) {
     }
 }
 
-bool WebBrowser::NavigationRequested(const QUrl& url) {
-    return RaiseBeforeNavigate2(url);
+bool WebBrowser::NavigationRequested(const QUrl& url, const QString& characterSet) {
+    return RaiseBeforeNavigate2(url, characterSet);
 }
 
 void WebBrowser::LoadFinished(const QUrl& url, bool ok) {

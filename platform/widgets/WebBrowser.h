@@ -8,8 +8,9 @@
 // What the engine behind a pane may ask of the pane: nothing else of it.
 class WebBrowserHost {
 public:
-    // The engine asks whether a navigation the page started may go ahead.
-    virtual bool NavigationRequested(const QUrl& url) = 0;
+    // The engine asks whether a navigation the page started may go ahead; `characterSet` is the encoding of
+    // the document that started it (empty: not known).
+    virtual bool NavigationRequested(const QUrl& url, const QString& characterSet) = 0;
     // A load ended.
     virtual void LoadFinished(const QUrl& url, bool ok) = 0;
     // Whether the pane has a browser's keyboard commands and full context menu.
@@ -66,9 +67,9 @@ public:
     WebBrowserBackend& Backend();
 
     // The address as handed to the engine (the engine's own address when it is the one being decided on),
-    // and as reported back to handlers.
+    // and as reported back to handlers, its query read in `characterSet` (empty: not known, GBK).
     static QUrl EncodeAddress(const QString& address);
-    static QString ReportedAddress(const QUrl& url);
+    static QString ReportedAddress(const QUrl& url, const QString& characterSet = {});
 
 Q_SIGNALS:
     void BeforeNavigate2(const QString& url, bool* cancel);
@@ -78,11 +79,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool NavigationRequested(const QUrl& url) override;
+    bool NavigationRequested(const QUrl& url, const QString& characterSet) override;
     void LoadFinished(const QUrl& url, bool ok) override;
     QWidget& Widget() override { return *this; }
     // Raises BeforeNavigate2 for `url`; true when the handler let it go ahead.
-    bool RaiseBeforeNavigate2(const QUrl& url);
+    bool RaiseBeforeNavigate2(const QUrl& url, const QString& characterSet = {});
 
     std::unique_ptr<WebBrowserBackend> backend_;
     bool hasDocument_ = false;

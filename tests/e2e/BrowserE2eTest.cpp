@@ -264,12 +264,17 @@ TEST_F(Browser, ContentPaneHasABrowsersKeysAndMenu) {
                                       QStringLiteral("缩小"), QStringLiteral("实际大小"),
                                       QStringLiteral("查找…"), QStringLiteral("打印…")}));
     EXPECT_TRUE(items(QUrl(QStringLiteral("http://h/x"))).contains(QStringLiteral("在新窗口中打开链接")));
-    // The menu panes offer copying only.
+    // The menu panes offer a refresh and copying only.
     auto& header = *static_cast<PaneView*>(Child<WebBrowser>(Main(), "WebBrowser2")->Backend().View());
     QMenu headerMenu;
     header.FillContextMenu(headerMenu, QUrl(QStringLiteral("http://h/x")));
-    ASSERT_EQ(headerMenu.actions().size(), 1);
-    EXPECT_EQ(headerMenu.actions()[0]->text(), QStringLiteral("复制"));
+    QStringList headerItems;
+    for (QAction* a : headerMenu.actions()) {
+        if (!a->isSeparator()) {
+            headerItems << a->text();
+        }
+    }
+    EXPECT_EQ(headerItems, QStringList({QStringLiteral("刷新"), QStringLiteral("复制")}));
 }
 
 } // namespace

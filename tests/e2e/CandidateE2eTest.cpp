@@ -21,9 +21,16 @@ protected:
                   "document.getElementById('password').value='demo'; document.getElementById('go').click()"));
         ASSERT_TRUE(WaitFor([&] { return left.urls.size() == 2; }));
     }
+
+    // With no exam set, the exam window opens; choosing 民法 reports its number and shows its name.
+    void ChooseAnExam();
 };
 
 TEST_F(Candidate, WithoutAnExamTheExamWindowOpensAndChoosingOneReportsIt) {
+    ChooseAnExam();
+}
+
+void Candidate::ChooseAnExam() {
     app->WriteConfig(QStringLiteral("[OLEDB5]\r\nkaoshi=\r\nksbh=\r\nHZSID=\r\npro=1.0.0\r\n"));
     Completions exams(*Child<WebBrowser>(app->xzks, "WebBrowser1"));
     Main().Show();
@@ -61,6 +68,23 @@ TEST_F(Candidate, ALoginReloadsTheMainPanesAndTheLoginWindowKeepsItsPage) {
                                     "document.getElementById('login').textContent"))
                    .toString() == QStringLiteral("已登录：考生");
     }));
+}
+
+// Pages in UTF-8: their links' queries are written in it, and the handlers get the characters all the same.
+class Utf8Pages : public Candidate {
+protected:
+    Utf8Pages() : Candidate({QStringLiteral("--charset"), QStringLiteral("utf-8")}) {}
+};
+
+TEST_F(Utf8Pages, TheExamNameArrivesAsCharacters) {
+    ChooseAnExam();
+}
+
+TEST_F(Utf8Pages, TheLoginMarkerIsSeen) {
+    Completions left(*Child<WebBrowser>(Main(), "WebBrowser1")),
+        login(*Child<WebBrowser>(app->form1, "WebBrowser1"));
+    LogIn(left, login);
+    EXPECT_EQ(server.Count(QStringLiteral("GET /tiku/soft_MyUser.asp")), 2);
 }
 
 class LoginMarkerAtOnce : public Candidate {

@@ -1029,27 +1029,6 @@ class PageProcessKilledUnderABox(EnginePeer):
         self.assertIsNone(self.program.poll())
 
 
-class HeaderPageSpinning(EnginePeer):
-    def server_options(self):
-        return ["--header", "spin"]
-
-    def test_the_other_panes_keep_working_and_the_spinning_page_gives_way_to_the_failure_page(self):
-        self.start("1.0.0")
-        main = self.main_window()
-        started = time.monotonic()
-        self.click_first_category(main)
-        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_list.asp?km=0 "), 30),
-                        "the category click went nowhere")
-        self.assertLess(time.monotonic() - started, 30)
-        # Stopped and loaded again once, stopped again: the failure page, not a third load.
-        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == 2, 30))
-        time.sleep(max(0.0, 45 - (time.monotonic() - started)))
-        screenshot("header-page-spinning.png")
-        self.assertEqual(self.requests("GET /tiku/soft_up.asp"), 2)
-        self.assertEqual(self.requests("GET /tiku/soft_left.asp"), 1)
-        self.assertIsNone(self.program.poll())
-
-
 class FolderWithSeparators(Installation):
     install_name = "exam;Data Source=elsewhere;'quoted\""
 

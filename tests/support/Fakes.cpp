@@ -123,7 +123,7 @@ bool FakeWebBackend::Click(const QString& address) {
 }
 
 bool FakeWebBackend::Click(const QUrl& url) {
-    if (!pane_.NavigationRequested(url)) {
+    if (!pane_.NavigationRequested(url, QString())) {
         return false;
     }
     Load(url);

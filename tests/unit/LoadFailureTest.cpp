@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PageLifeRecovery,
                                                         8'000},
                                            RecoveryCase{"fourth_end_gives_up", 4, false, true, 0},
                                            RecoveryCase{"many_ends_give_up", 50, false, true, 0},
-                                           RecoveryCase{"first_hang_at_once", 1, true, false, 0},
-                                           RecoveryCase{"hang_again_gives_up", 2, true, true, 0},
+                                           RecoveryCase{"stopped_by_the_user_gives_up", 1, true, true, 0},
+                                           RecoveryCase{"stopped_after_ends_gives_up", 2, true, true, 0},
                                            RecoveryCase{"count_below_one_is_a_first", 0, false, false, 0}),
                          CaseName());
 

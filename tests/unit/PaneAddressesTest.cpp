@@ -58,6 +58,45 @@ INSTANTIATE_TEST_SUITE_P(
                     "http://h/%B5%C7?q=%C4&r=%FF%80"}),
     CaseName());
 
+struct CharsetCase {
+    const char* name;
+    const char* characterSet; // of the document that made the navigation
+    const char* engine;
+    const char* reported;
+};
+
+void PrintTo(const CharsetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PaneAddressCharsets : public ::testing::TestWithParam<CharsetCase> {};
+
+TEST_P(PaneAddressCharsets, QueryReadInTheEncodingOfTheDocumentThatMadeIt) {
+    const auto& c = GetParam();
+    const QUrl url(QString::fromUtf8(c.engine), QUrl::TolerantMode);
+    EXPECT_EQ(WebBrowser::ReportedAddress(url, QString::fromUtf8(c.characterSet)),
+              QString::fromUtf8(c.reported));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PaneAddressCharsets,
+    ::testing::Values(
+        CharsetCase{"utf8_page", "UTF-8", "http://h/go.asp?ksbh=12&kaoshi=%E6%B0%91%E6%B3%95&end",
+                    "http://h/go.asp?ksbh=12&kaoshi=民法&end"},
+        CharsetCase{"utf8_page_lower_case", "utf-8",
+                    "http://h/x.asp?wel%E7%99%BB%E5%BD%95come&sj=1#%E5%BD%95",
+                    "http://h/x.asp?wel登录come&sj=1#录"},
+        // GBK bytes under a UTF-8 page are no characters of it: they stay escaped.
+        CharsetCase{"gbk_bytes_from_a_utf8_page", "UTF-8", "http://h/x?k=%C3%F1%B7%A8",
+                    "http://h/x?k=%C3%F1%B7%A8"},
+        CharsetCase{"gbk_page", "GBK", "http://h/x?k=%C3%F1%B7%A8", "http://h/x?k=民法"},
+        CharsetCase{"gb18030_page", "gb18030", "http://h/x?k=%C3%F1%B7%A8", "http://h/x?k=民法"},
+        CharsetCase{"unknown_is_gbk", "", "http://h/x?k=%C3%F1%B7%A8", "http://h/x?k=民法"},
+        // The path is the engine's UTF-8 whatever the page.
+        CharsetCase{"path_utf8_under_a_gbk_page", "GBK", "http://h/%E7%9B%AE.asp?k=%C4%BF",
+                    "http://h/目.asp?k=目"}),
+    CaseName());
+
 TEST(PaneAddresses, ARoutedAddressKeepsTheEnginesBytes) {
     // A handler hands on the text it was given; the pane it navigates gets the engine's own address back,
     // not a re-encoding of the text (which would turn the UTF-8 path into GBK).

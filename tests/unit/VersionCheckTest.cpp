@@ -96,6 +96,11 @@ TEST_F(VersionCheck, ChoosingUpdateSwitchesTheAutomaticCheckOffForGood) {
     EXPECT_EQ(app.Shared().ManualUpdateChosen, "1");
     EXPECT_TRUE(app.form7->Visible());
     EXPECT_EQ(Child<QLabel>(app.form7, "Label1")->text(), QStringLiteral("当前版本: 2.0"));
+    const auto* label6 = Child<QLabel>(app.form7, "Label6");
+    EXPECT_EQ(label6->font().family(), QStringLiteral("宋体"));
+    EXPECT_EQ(label6->font().pixelSize(), 13);
+    EXPECT_EQ(label6->size(), label6->sizeHint());
+    EXPECT_EQ(label6->pos(), QPoint(8, 13));
     form().Hide();
     form().Show();
     TickAt(10'000);

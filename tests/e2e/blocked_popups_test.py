@@ -1,0 +1,38 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the real program binary: windows a page asks for by itself are announced, not opened."""
+
+import argparse
+import sys
+import time
+import unittest
+
+import program_test
+from program_test import OnTheDesktop, client_origin, run, screenshot, wait_for, windows
+
+
+class PopupsAnnounced(OnTheDesktop):
+    def server_options(self):
+        # Forty windows opened by the content pane's start page as it loads.
+        return ["--hostile", "popups"]
+
+    def test_a_bar_says_so_and_opens_the_last_one_on_the_users_word(self):
+        self.start("1.0.0")
+        main = self.main_window()
+        time.sleep(1)
+        screenshot("popups-blocked-bar.png")
+        self.assertEqual(len(run("wmctrl", "-l").splitlines()), 1, "windows opened by script")
+        # 打开弹出窗口, at the right end of the bar along the top of the content pane.
+        x, y = client_origin(main)
+        run("xdotool", "mousemove", str(x + 1190), str(y + 118), "click", "1")
+        self.assertTrue(wait_for(lambda: windows("第1题"), 10), "the blocked window did not open")
+        time.sleep(1)
+        self.assertEqual(self.requests("GET /tiku/soft_question.asp"), 1)
+        self.assertEqual(len(run("wmctrl", "-l").splitlines()), 2)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    for name in ("program", "make-jet-db", "server", "prepare", "screenshots"):
+        parser.add_argument("--" + name, required=True)
+    program_test.ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
