@@ -1,10 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end tests of the real program binary: windows a page asks for by itself are announced, not opened."""
 
-import argparse
-import sys
 import time
-import unittest
 
 import program_test
 from program_test import OnTheDesktop, client_origin, run, screenshot, wait_for, windows
@@ -31,8 +28,4 @@ class PopupsAnnounced(OnTheDesktop):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    for name in ("program", "make-jet-db", "server", "prepare", "screenshots"):
-        parser.add_argument("--" + name, required=True)
-    program_test.ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    program_test.main()

@@ -2,10 +2,7 @@
 """End-to-end tests of the real program binary: pages that keep their page process busy, and boxes that hold
 up the engine. A busy page is stopped only when the user says so."""
 
-import argparse
-import sys
 import time
-import unittest
 
 import program_test
 from program_test import EnginePeer, renderers, run, screenshot, the_window, wait_for, windows
@@ -146,8 +143,4 @@ class HeaderBoxLeftOpen(BusyPage):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    for name in ("program", "make-jet-db", "server", "prepare", "screenshots"):
-        parser.add_argument("--" + name, required=True)
-    program_test.ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    program_test.main()

@@ -6,13 +6,10 @@ load and the frame that shows where F6 took the focus.
 Run like program_test.py, whose fixtures they use (openbox, xdotool, the demo server, the screen reader's bus).
 """
 
-import argparse
 import os
 import re
 import subprocess
-import sys
 import time
-import unittest
 import urllib.parse
 
 import program_test
@@ -188,8 +185,4 @@ class FocusFrame(OnTheDesktop):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    for name in ("program", "make-jet-db", "server", "prepare", "screenshots"):
-        parser.add_argument("--" + name, required=True)
-    program_test.ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    program_test.main()

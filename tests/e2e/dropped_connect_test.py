@@ -1,11 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end tests of the real program binary: a version host that drops connection attempts."""
 
-import argparse
 import socket
-import sys
 import time
-import unittest
 
 import program_test
 from program_test import Installation, wait_for, windows
@@ -47,8 +44,4 @@ class VersionHostDroppingConnections(Installation):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    for name in ("program", "make-jet-db", "server", "prepare", "screenshots"):
-        parser.add_argument("--" + name, required=True)
-    program_test.ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    program_test.main()

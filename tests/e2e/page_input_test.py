@@ -7,7 +7,6 @@ address of any length gets its failure page and no retries once the user went on
 boxes is offered to stop them, and Ctrl+C ends the program the way the close does.
 """
 
-import argparse
 import json
 import os
 import signal
@@ -16,11 +15,10 @@ import subprocess
 import sys
 import threading
 import time
-import unittest
 
 import program_test
-from program_test import (BoxesReadAloud, Installation, OnTheDesktop, client_origin, descendants, outer, rss_kib,
-                          run, screenshot, the_window, wait_for, windows)
+from program_test import (BoxesReadAloud, Installation, OnTheDesktop, click_for_save_dialog,
+                          descendants, outer, rss_kib, run, screenshot, the_window, wait_for, windows)
 
 
 def program_log(test):
@@ -56,14 +54,7 @@ class OfferedFileName(Hostile, OnTheDesktop):
     def test_the_name_as_offered_is_a_plain_name_in_the_downloads_folder(self):
         self.start("1.0.0")
         main = self.main_window()
-        x, y = client_origin(main)
-        dialog = None
-        for _ in range(3):  # a click before the link has been laid out is lost
-            run("xdotool", "mousemove", str(x + 258), str(y + 236), "click", "1")
-            dialog = the_window("考试软件", 5)
-            if dialog:
-                break
-        self.assertTrue(dialog, "no save dialog")
+        dialog = click_for_save_dialog(self, main)
         time.sleep(1)
         screenshot("download-offered-name.png")
         run("xdotool", "windowactivate", "--sync", str(dialog))
@@ -328,8 +319,4 @@ class EndedByCtrlC(Installation):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    for name in ("program", "make-jet-db", "server", "prepare", "screenshots"):
-        parser.add_argument("--" + name, required=True)
-    program_test.ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    program_test.main()

@@ -270,6 +270,19 @@ def the_window(name, seconds=30):
     return int(found[0]) if found else None
 
 
+def click_for_save_dialog(test, main):
+    """Clicks the content page's file link (120 px down the pane) until the save dialog comes; returns it."""
+    x, y = client_origin(main)
+    dialog = None
+    for _ in range(3):  # a click before the link has been laid out is lost
+        run("xdotool", "mousemove", str(x + 258), str(y + 236), "click", "1")
+        dialog = the_window("考试软件", 5)
+        if dialog:
+            break
+    test.assertTrue(dialog, "no save dialog")
+    return dialog
+
+
 class OnTheDesktop(Installation):
     """The windows as a person sees them on a desktop with a window manager: where they are, which is in
     front, what their title bars say."""
@@ -1233,14 +1246,7 @@ class Downloads(BoxesReadAloud):
         """Starts the download and answers the save dialog with `folder`/jiangyi.txt; returns that path."""
         main = self.main_window()
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_MyUser.asp") >= 1))
-        x, y = client_origin(main)
-        dialog = None
-        for _ in range(3):  # a click before the link has been laid out is lost
-            run("xdotool", "mousemove", str(x + 258), str(y + 236), "click", "1")
-            dialog = the_window("考试软件", 5)
-            if dialog:
-                break
-        self.assertTrue(dialog, "no save dialog")
+        dialog = click_for_save_dialog(self, main)
         target = os.path.join(folder, "jiangyi.txt")
         run("xdotool", "windowactivate", "--sync", str(dialog))
         time.sleep(0.5)
@@ -1365,9 +1371,15 @@ class EndedBySignal(Installation):
                 self.program.wait()
 
 
-if __name__ == "__main__":
+def main():
+    """Runs the test classes of the file started, with the arguments every suite on the real binary takes."""
+    global ARGS
     parser = argparse.ArgumentParser()
     for name in ("program", "make-jet-db", "server", "prepare", "screenshots"):
         parser.add_argument("--" + name, required=True)
     ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

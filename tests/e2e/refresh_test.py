@@ -1,10 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end tests of the real program binary: every pane reloads in place, F5 or its menu's 刷新."""
 
-import argparse
-import sys
 import time
-import unittest
 
 import program_test
 from program_test import OnTheDesktop, client_origin, run, screenshot, wait_for
@@ -46,8 +43,4 @@ class PanesRefreshing(OnTheDesktop):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    for name in ("program", "make-jet-db", "server", "prepare", "screenshots"):
-        parser.add_argument("--" + name, required=True)
-    program_test.ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    program_test.main()
