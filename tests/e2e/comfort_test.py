@@ -113,6 +113,16 @@ class FindCounts(ScreenReader):
                        for n, _ in nodes([self.window_tree("民法")]))
         self.assertTrue(wait_for(ready, 10, 0.3), "the find bar did not take the keyboard")
 
+    def type_sought(self, text, first):
+        """Types what is sought into the bar. xdotool types a character the keyboard map lacks by mapping it
+        to a spare key for a moment, which a busy machine can miss: typed again until the bar has counted."""
+        for _ in range(3):
+            run("xdotool", "key", "ctrl+a")
+            run("xdotool", "type", text)
+            if wait_for(lambda: first in self.labels(), 5, 0.3):
+                return
+        self.assertCount(first)
+
     def assertCount(self, text):
         found = wait_for(lambda: text in self.labels(), 10, 0.3)
         self.assertTrue(found, "no %r among the labels %s" % (text, self.labels()))
@@ -122,8 +132,7 @@ class FindCounts(ScreenReader):
         main = self.main_window()
         # The content pane has the focus; its start page says 编号 twice ("考试编号", "合作编号").
         self.open_find_bar(main)
-        run("xdotool", "type", "编号")
-        self.assertCount("第 1 项，共 2 项")
+        self.type_sought("编号", "第 1 项，共 2 项")
         self.key(main, "F3")
         self.assertCount("第 2 项，共 2 项")
         self.key(main, "shift+F3")
@@ -138,8 +147,7 @@ class FindCounts(ScreenReader):
         # Every pane finds: the category list names two procedural subjects (刑事诉讼法, 民事诉讼法).
         self.key(main, "F6", "F6")
         self.open_find_bar(main)
-        run("xdotool", "type", "诉讼")
-        self.assertCount("第 1 项，共 2 项")
+        self.type_sought("诉讼", "第 1 项，共 2 项")
 
 
 class SlowPage(ScreenReader):
