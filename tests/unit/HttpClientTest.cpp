@@ -239,28 +239,34 @@ TEST(HttpClientWire, HostileServersEndInAFailureWithinTheirBounds) {
         const char* name;
         WireServer::Handler handler;
         std::string message;
+        // The whole answer's bound: short where it is the bound that must trip, long where the length bound
+        // must come first however slowly a loaded machine reads the bytes.
+        std::chrono::milliseconds answerTimeout;
     };
     const std::chrono::milliseconds none(0);
+    const std::chrono::milliseconds trips(500);
+    const std::chrono::milliseconds ample(20'000);
     const Case cases[] = {
         {"silent",
          [](int, const std::string&, int) {
              std::this_thread::sleep_for(std::chrono::milliseconds(700));
              return After::Close;
          },
-         "Read timed out."},
-        {"slow_drip", Endless("HTTP/1.1 200 OK\r\n", "X", std::chrono::milliseconds(40)), "Read timed out."},
+         "Read timed out.", trips},
+        {"slow_drip", Endless("HTTP/1.1 200 OK\r\n", "X", std::chrono::milliseconds(40)), "Read timed out.",
+         trips},
         {"endless_close_delimited", Endless("HTTP/1.0 200 OK\r\n\r\n", std::string(4096, 'z'), none),
-         "The server's answer is longer than 65536 bytes"},
+         "The server's answer is longer than 65536 bytes", ample},
         {"endless_chunked",
          Endless("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
                  "400\r\n" + std::string(1024, 'z') + "\r\n", none),
-         "The server's answer is longer than 65536 bytes"},
+         "The server's answer is longer than 65536 bytes", ample},
     };
     for (const auto& c : cases) {
         WireServer server(c.handler);
         SocketHttpClient client;
         client.readTimeout = std::chrono::milliseconds(200);
-        client.answerTimeout = std::chrono::milliseconds(500);
+        client.answerTimeout = c.answerTimeout;
         EXPECT_EQ(Failure(client, server.Url()), c.message) << c.name;
     }
 }

@@ -144,9 +144,13 @@ struct FailureCase {
     Kind kind;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UpgradeFailure : public Upgrade, public ::testing::WithParamInterface<FailureCase> {};
 
-const ScriptedPackages::Transaction Error(unsigned code, const char* details) {
+ScriptedPackages::Transaction Error(unsigned code, const char* details) {
     ScriptedPackages::Transaction t;
     t.errorCode = code;
     t.errorDetails = QString::fromUtf8(details);
