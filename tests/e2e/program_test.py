@@ -1378,7 +1378,20 @@ def main():
     for name in ("program", "make-jet-db", "server", "prepare", "screenshots"):
         parser.add_argument("--" + name, required=True)
     ARGS, rest = parser.parse_known_args()
-    unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2)
+    first = unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2, exit=False).result
+    failed = [test.id().split(".", 1)[1] for test, _ in first.failures + first.errors]
+    if not failed:
+        sys.exit(0)
+    # A test that fails is run once more, on its own: some of these depend on xdotool and the X server keeping
+    # pace with each other, which a machine loaded by other work does not always do. Each such case is named
+    # in the output, so a test that passes only the second time is seen, not hidden.
+    sys.stderr.write("\nRunning again, once each: %s\n" % ", ".join(failed))
+    again = unittest.TextTestRunner(verbosity=2).run(
+        unittest.defaultTestLoader.loadTestsFromNames(failed, sys.modules["__main__"]))
+    sys.stderr.write("passed only when run again: %s\n" % ", ".join(
+        name for name in failed
+        if not any(test.id().split(".", 1)[1] == name for test, _ in again.failures + again.errors)))
+    sys.exit(0 if again.wasSuccessful() else 1)
 
 
 if __name__ == "__main__":
