@@ -3,6 +3,7 @@
 #include "platform/basics/Navigation.h"
 #include "platform/webengine/Cancelled.h"
 #include "platform/webengine/EarlyNavigation.h"
+#include "platform/webengine/EngineHold.h"
 
 #include <QWebEngineUrlRequestInterceptor>
 
@@ -82,8 +83,21 @@ private:
     NavigationGate& gate_;
 };
 
+namespace {
+// The pane's decision runs the program's handlers inside one of the engine's calls: a box they open, or a
+// request they wait for, holds up every page as a page's own box does, so no page is taken for hung
+// meanwhile.
+NavigationGate::Decide Holding(NavigationGate::Decide decide) {
+    return [decide = std::move(decide)](const QUrl& url, QWebEnginePage::NavigationType type,
+                                        bool isMainFrame, const QString& characterSet) {
+        const EngineHold hold;
+        return decide(url, type, isMainFrame, characterSet);
+    };
+}
+} // namespace
+
 NavigationGate::NavigationGate(QWebEnginePage& page, Decide decide, IsRetry isRetry)
-    : QObject(&page), decide_(std::move(decide)), isRetry_(std::move(isRetry)),
+    : QObject(&page), decide_(Holding(std::move(decide))), isRetry_(std::move(isRetry)),
       early_(std::make_unique<EarlyNavigation>(page, [this](const QUrl& url, const QString& characterSet) {
           return decide_(url, QWebEnginePage::NavigationTypeRedirect, true, characterSet);
       })) {

@@ -142,5 +142,35 @@ class HeaderBoxLeftOpen(BusyPage):
         self.assertIsNone(self.program.poll())
 
 
+class ExamNumberLeftOpen(BusyPage):
+    """The exam-choice window's box with the chosen exam's number opens inside the engine's question about a
+    navigation: while it is open, no page can answer either."""
+
+    prepare_options = [""]
+
+    def test_no_page_is_taken_for_hung_while_the_exam_number_is_shown(self):
+        self.start("1.0.0")
+        exam = the_window("组卷考试")
+        self.assertTrue(exam, "the exam-choice window did not appear")
+        self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_scrj.asp") >= 1))
+        time.sleep(1.5)
+        box = None
+        for _ in range(3):  # a key before the page has the focus is lost
+            run("xdotool", "windowactivate", "--sync", str(exam))
+            run("xdotool", "key", "Tab", "Return")
+            box = the_window("考试软件", 5)
+            if box:
+                break
+        self.assertTrue(box, "choosing an exam showed no number")
+        pages = sorted(renderers(self.program.pid))
+        time.sleep(20)
+        self.assertEqual(windows(QUESTION), [])
+        self.assertEqual(sorted(renderers(self.program.pid)), pages, "page processes were ended")
+        self.press_ok(str(box))
+        time.sleep(4)
+        self.assertEqual(windows(QUESTION), [])
+        self.assertIsNone(self.program.poll())
+
+
 if __name__ == "__main__":
     program_test.main()
