@@ -22,7 +22,7 @@ enum PkError : unsigned {
     kAllPackagesAlreadyInstalled = 41,
     kNoMoreMirrorsToTry = 43,
     kNoSpaceOnDevice = 46,
-    kNotAuthorized = 48,
+    kNotAuthorized = kNotAuthorizedCode,
     kUpdateNotFound = 49,
     kCannotInstallRepoUnsigned = 50,
     kCannotUpdateRepoUnsigned = 51,

@@ -25,6 +25,8 @@ struct Failure {
 // codes are below these).
 inline constexpr unsigned kNoPackageManagerCode = 100000;
 inline constexpr unsigned kCallFailedCode = 100001;
+// PackageKit's own code for an action the system's policy did not allow.
+inline constexpr unsigned kNotAuthorizedCode = 48;
 
 // The kind's name in the log.
 const char* KindName(Kind kind);

@@ -106,7 +106,7 @@ void PackageKitService::Run(const QString& method, const QVariantList& arguments
             const QString name = reply.error().name();
             const unsigned code = name.endsWith(QStringLiteral("RefusedByPolicy")) ||
                                           name.endsWith(QStringLiteral("NotAuthorized"))
-                                      ? 48U
+                                      ? kNotAuthorizedCode
                                       : kCallFailedCode;
             End(code, reply.error().message());
         }

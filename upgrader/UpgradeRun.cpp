@@ -24,7 +24,10 @@ UpgradeRun::UpgradeRun(PackageService& service, QString packageName, QString rep
         ++transaction_;
         lockTimer_.stop();
         service_.Cancel();
-        Fail({Kind::Other, QStringLiteral("软件包管理服务长时间没有响应")});
+        // After the lock wait ran out, the silence is the lock's: the user is told that another program holds
+        // it.
+        Fail({lockTimedOut_ ? Kind::Locked : Kind::Other,
+              lockTimedOut_ ? lastDetails_ : QStringLiteral("软件包管理服务长时间没有响应")});
     });
 }
 

@@ -1,5 +1,6 @@
 #include "upgrader/UpgraderWindow.h"
 
+#include "platform/widgets/Errors.h"
 #include "ui_UpgraderWindow.h"
 
 #include <QCloseEvent>
@@ -15,14 +16,6 @@ namespace {
 
 constexpr char kPackageName[] = "zarnik";
 
-// No exception ever leaves a handler into Qt.
-template <class F> void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 UpgraderWindow::UpgraderWindow(PackageService& service, Installation installation, UpgradeRun::Bounds bounds,
@@ -33,12 +26,13 @@ UpgraderWindow::UpgraderWindow(PackageService& service, Installation installatio
            UpgradeRun::Report{
                [this](int percent) { ui_->Progress->setValue(percent); },
                [this](const QString& text) { ui_->Status->setText(text); },
-               [this](const Failure& failure) { Guarded([&] { Failed(failure); }); },
-               [this] { Guarded([&] { Installed(); }); },
+               [this](const Failure& failure) { RunGuarded(dialogs_, [&] { Failed(failure); }); },
+               [this] { RunGuarded(dialogs_, [&] { Installed(); }); },
            }) {
     ui_->setupUi(this);
-    connect(ui_->Retry, &QPushButton::clicked, this, [this] { Guarded([&] { RetryClick(); }); });
-    connect(ui_->Continue, &QPushButton::clicked, this, [this] { Guarded([&] { ContinueClick(); }); });
+    connect(ui_->Retry, &QPushButton::clicked, this, [this] { RunGuarded(dialogs_, [&] { RetryClick(); }); });
+    connect(ui_->Continue, &QPushButton::clicked, this,
+            [this] { RunGuarded(dialogs_, [&] { ContinueClick(); }); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { close(); });
     ShowChoice(false);
@@ -107,7 +101,7 @@ void UpgraderWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (failed_ && !finishing_) {
         // Closed over a failure: the user goes on with the installed version.
-        Guarded([&] { Finish(true); });
+        RunGuarded(dialogs_, [&] { Finish(true); });
     }
     QCoreApplication::quit();
 }

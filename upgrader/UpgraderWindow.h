@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/widgets/Dialogs.h"
 #include "upgrader/Installation.h"
 #include "upgrader/UpgradeRun.h"
 
@@ -39,6 +40,8 @@ private:
     void Finish(bool withoutCheck);
 
     std::unique_ptr<Ui::UpgraderWindow> ui_;
+    // An exception that leaves a handler is shown in the error box, as in the program.
+    QtDialogs dialogs_;
     Installation installation_;
     std::function<bool(bool)> startProgram_;
     UpgradeRun run_;

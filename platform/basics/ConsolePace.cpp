@@ -1,4 +1,5 @@
 #include "platform/basics/ConsolePace.h"
+#include "platform/basics/TextCut.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,14 +7,7 @@
 namespace page_console {
 
 QString Bounded(const QString& message) {
-    if (message.size() <= kLongestMessage) {
-        return message;
-    }
-    QString cut = message.left(kLongestMessage - 1);
-    if (cut.back().isHighSurrogate()) {
-        cut.chop(1);
-    }
-    return cut + QChar(0x2026);
+    return CutMarked(message, kLongestMessage);
 }
 
 bool Pace::Take(std::int64_t nowMs) {

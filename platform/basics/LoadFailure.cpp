@@ -1,4 +1,5 @@
 #include "platform/basics/LoadFailure.h"
+#include "platform/basics/TextCut.h"
 
 #include <iterator>
 
@@ -6,11 +7,6 @@ namespace load_failure {
 
 namespace {
 constexpr int kAborted = -3;
-
-// Cut to `longest` characters, a cut marked "…".
-QString Shortened(const QString& text, qsizetype longest) {
-    return text.size() <= longest ? text : text.left(longest - 1) + QChar(0x2026);
-}
 } // namespace
 
 Kind Classify(int netError, bool certificateError) {
@@ -96,13 +92,13 @@ QString SupportCode(int netError, const QString& engineText) {
 }
 
 QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engineText) {
-    const QString what = Reason(kind, Shortened(url.host(), kLongestShownAddress).toHtmlEscaped());
+    const QString what = Reason(kind, CutMarked(url.host(), kLongestShownAddress).toHtmlEscaped());
     const QString after = RetriesByItself(kind) ? QStringLiteral("服务器恢复后，本页会自动重新打开。")
                                                 : QStringLiteral("点击“重试”可再次打开本页。");
     // An address as long as a page may make one (near 2 MB) would not fit in the local page: it is shown cut,
     // and linked only while the page stays small.
     const QString full = url.toString(QUrl::FullyEncoded);
-    const QString address = Shortened(full, kLongestShownAddress).toHtmlEscaped();
+    const QString address = CutMarked(full, kLongestShownAddress).toHtmlEscaped();
     const QString retry =
         full.size() <= kLongestLinkedAddress
             ? QStringLiteral("<a id=\"retry\" href=\"%1\">重试</a>").arg(full.toHtmlEscaped())

@@ -1,4 +1,5 @@
 #include "platform/basics/PageBoxRules.h"
+#include "platform/basics/TextCut.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -33,14 +34,7 @@ QString Readable(const QString& text) {
 }
 
 QString Kept(const QString& text) {
-    if (text.size() <= kLongestKeptText) {
-        return text;
-    }
-    QString kept = text.left(kLongestKeptText - 1);
-    if (kept.back().isHighSurrogate()) {
-        kept.chop(1);
-    }
-    return kept + kEllipsis;
+    return CutMarked(text, kLongestKeptText);
 }
 
 bool NeedsScrolling(const QString& text) {

@@ -83,7 +83,7 @@ void FindBar::Step(bool forward) {
 }
 
 void FindBar::Place() {
-    const QRect area = view_.parentWidget() ? view_.geometry() : view_.rect();
+    const QRect area = ViewArea(view_);
     const int width = std::min(std::max(sizeHint().width(), 340), area.width() - 16);
     setGeometry(area.right() + 1 - width - 8, area.y() + 8, width, sizeHint().height());
 }

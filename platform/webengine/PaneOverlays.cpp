@@ -30,12 +30,9 @@ QWidget& OverlayParent(QWidget& view) {
     return view.parentWidget() ? *view.parentWidget() : view;
 }
 
-namespace {
-// The view's rectangle in the overlays' parent.
 QRect ViewArea(QWidget& view) {
     return view.parentWidget() ? view.geometry() : view.rect();
 }
-} // namespace
 
 ZoomIndicator::ZoomIndicator(QWidget& view) : QLabel(&OverlayParent(view)), view_(view) {
     setObjectName(QStringLiteral("ZoomIndicator"));

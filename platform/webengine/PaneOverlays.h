@@ -15,6 +15,8 @@ class QWebEngineView;
 // on top, the page's layout untouched. They sit beside the view in its parent, not inside it: the engine's
 // view shows a screen reader its page alone, and what these say is to be read out too.
 QWidget& OverlayParent(QWidget& view);
+// The view's rectangle in the overlays' parent.
+QRect ViewArea(QWidget& view);
 
 // The size the text was just set to ("125%"), for a moment, at the top of the pane.
 class ZoomIndicator final : public QLabel {

@@ -35,9 +35,7 @@ PaneView::PaneView(EngineContext& engine, bool browserControls, QWidget* parent)
 void PaneView::AddRefresh() {
     // Every pane reloads in place, browser controls or not, as the system's browser control did: a login made
     // in one pane reaches the others' pages only once they load again.
-    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    refresh->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(refresh, &QShortcut::activated, this, &PaneView::Refresh);
+    AddKey(QKeySequence(Qt::Key_F5), [this] { Refresh(); });
 }
 
 void PaneView::Refresh() {
@@ -89,37 +87,33 @@ bool PaneView::eventFilter(QObject* watched, QEvent* event) {
     return QWebEngineView::eventFilter(watched, event);
 }
 
+void PaneView::AddKey(const QKeySequence& keys, const std::function<void()>& action) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, action);
+}
+
 void PaneView::AddShortcuts() {
-    const auto add = [this](const QKeySequence& keys, auto action) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    add(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { page()->triggerAction(QWebEnginePage::Back); });
-    add(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { page()->triggerAction(QWebEnginePage::Forward); });
-    add(QKeySequence(Qt::Key_Escape), [this] {
+    AddKey(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { page()->triggerAction(QWebEnginePage::Back); });
+    AddKey(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { page()->triggerAction(QWebEnginePage::Forward); });
+    AddKey(QKeySequence(Qt::Key_Escape), [this] {
         if (findBar_ && findBar_->isVisible()) {
             findBar_->Close();
         } else {
             page()->triggerAction(QWebEnginePage::Stop);
         }
     });
-    add(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintPage(); });
+    AddKey(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintPage(); });
 }
 
 void PaneView::AddReadingKeys() {
-    const auto add = [this](const QKeySequence& keys, auto action) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    add(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { ZoomIn(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomIn(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { ZoomOut(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomReset(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { ShowFindBar(); });
-    add(QKeySequence(Qt::Key_F3), [this] { Find().Step(true); });
-    add(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { Find().Step(false); });
+    AddKey(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { ZoomIn(); });
+    AddKey(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomIn(); });
+    AddKey(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { ZoomOut(); });
+    AddKey(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomReset(); });
+    AddKey(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { ShowFindBar(); });
+    AddKey(QKeySequence(Qt::Key_F3), [this] { Find().Step(true); });
+    AddKey(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { Find().Step(false); });
 }
 
 int PaneView::ZoomPercent() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWebEngineView>
+#include <functional>
 
 class EngineContext;
 class FindBar;
@@ -39,6 +40,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A key of the pane and of what it holds (the page, the find bar).
+    void AddKey(const QKeySequence& keys, const std::function<void()>& action);
     void AddShortcuts();
     void AddReadingKeys();
     // The page's own drawing widget was added: watched for the wheel, the focus and its cursor.
