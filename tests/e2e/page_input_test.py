@@ -7,11 +7,9 @@ address of any length gets its failure page and no retries once the user went on
 boxes is offered to stop them, and Ctrl+C ends the program the way the close does.
 """
 
-import json
 import os
 import signal
 import socket
-import subprocess
 import sys
 import threading
 import time
@@ -83,40 +81,8 @@ class MarkupInAnAlert(Hostile, BoxesReadAloud):
         self.assertEqual(self.box_text(), MARKUP)
 
 
-# Prints the texts of the text fields in the program's boxes, as assistive technology reads them.
-FIELD_TEXTS = r"""
-import json, sys, pyatspi
-def walk(node, depth=0):
-    if node is None or depth > 8:
-        return
-    yield node
-    for i in range(node.childCount):
-        yield from walk(node.getChildAtIndex(i), depth + 1)
-texts = []
-desktop = pyatspi.Registry.getDesktop(0)
-for i in range(desktop.childCount):
-    application = desktop.getChildAtIndex(i)
-    if application is None or application.name != sys.argv[1]:
-        continue
-    for j in range(application.childCount):
-        window = application.getChildAtIndex(j)
-        if window is None or window.name != "考试软件":
-            continue
-        for node in walk(window):
-            if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PARAGRAPH):
-                text = node.queryText()
-                texts.append(text.getText(0, text.characterCount))
-print(json.dumps(texts))
-"""
-
-
 class LongResultList(Hostile, BoxesReadAloud):
     hostile = "longlist"
-
-    def field_texts(self):
-        out = subprocess.run([self.python, "-c", FIELD_TEXTS, os.path.basename(program_test.ARGS.program)],
-                             env=self.bus_env, capture_output=True, text=True, timeout=30)
-        return json.loads(out.stdout or "[]")
 
     def test_an_alert_of_three_hundred_lines_keeps_them_all_in_a_box_that_fits_the_screen(self):
         self.start("1.0.0")
@@ -125,7 +91,7 @@ class LongResultList(Hostile, BoxesReadAloud):
         self.assertTrue(box, "no box came")
         time.sleep(0.5)
         screenshot("alert-long-list.png")
-        texts = wait_for(self.field_texts, 10, 0.5)
+        texts = wait_for(lambda: self.box_texts("--fields"), 10, 0.5)
         self.assertEqual(len(texts), 1, texts)
         lines = texts[0].split("\n")
         self.assertEqual(lines, ["第%d题 答案：B" % n for n in range(1, 301)])

@@ -358,8 +358,10 @@ class BoxesReadAloud(OnTheDesktop):
     def program_environment(self):
         return {"DBUS_SESSION_BUS_ADDRESS": self.bus_address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
 
-    def box_texts(self):
-        out = subprocess.run([self.python, os.path.join(os.path.dirname(__file__), "box_text.py"),
+    def box_texts(self, *options):
+        """The texts of the message boxes as they are read out: their labels, or with "--fields" their text
+        fields."""
+        out = subprocess.run([self.python, os.path.join(os.path.dirname(__file__), "box_text.py"), *options,
                               os.path.basename(ARGS.program)], env=self.bus_env, capture_output=True, text=True,
                              timeout=30)
         return json.loads(out.stdout or "[]")
