@@ -3,6 +3,7 @@
 #include "platform/basics/Schemes.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EnginePage.h"
+#include "platform/webengine/PaneOverlays.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@
 #include <algorithm>
 
 PopupBar::PopupBar(QWidget& view, EnginePage& page, EngineContext& engine)
-    : QFrame(&view), view_(view), engine_(engine), text_(new QLabel(this)),
+    : QFrame(&OverlayParent(view)), view_(view), engine_(engine), text_(new QLabel(this)),
       open_(new QPushButton(QStringLiteral("打开弹出窗口"), this)) {
     setObjectName(QStringLiteral("PopupBar"));
     setAccessibleName(QStringLiteral("已阻止弹出窗口"));
@@ -43,14 +44,15 @@ PopupBar::PopupBar(QWidget& view, EnginePage& page, EngineContext& engine)
 }
 
 bool PopupBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &view_ && event->type() == QEvent::Resize) {
+    if (watched == &view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         Place();
     }
     return QFrame::eventFilter(watched, event);
 }
 
 void PopupBar::Place() {
-    setGeometry(0, 0, view_.width(), sizeHint().height());
+    const QRect area = ViewArea(view_);
+    setGeometry(area.x(), area.y(), area.width(), sizeHint().height());
 }
 
 void PopupBar::Blocked(const QUrl& url) {

@@ -10,7 +10,7 @@ class QPushButton;
 
 // The bar at the top of a view that says a window the page asked for by itself was not opened, and opens
 // the last one such when the user asks. It goes when the user closes it or the page moves to another
-// document.
+// document. It sits beside the view, as the other overlays do, so a screen reader reads it.
 class PopupBar final : public QFrame {
     Q_OBJECT
 public:

@@ -4,10 +4,10 @@
 import time
 
 import program_test
-from program_test import OnTheDesktop, client_origin, run, screenshot, wait_for, windows
+from program_test import ScreenReader, client_origin, nodes, run, screenshot, wait_for, windows
 
 
-class PopupsAnnounced(OnTheDesktop):
+class PopupsAnnounced(ScreenReader):
     def server_options(self):
         # Forty windows opened by the content pane's start page as it loads.
         return ["--hostile", "popups"]
@@ -18,6 +18,10 @@ class PopupsAnnounced(OnTheDesktop):
         time.sleep(1)
         screenshot("popups-blocked-bar.png")
         self.assertEqual(len(run("wmctrl", "-l").splitlines()), 1, "windows opened by script")
+        # A screen reader reads the bar too.
+        names = [n["name"] for n, _ in nodes([self.window_tree("民法")]) if n["showing"]]
+        self.assertIn("此网页想打开 40 个弹出窗口，已被阻止。", names)
+        self.assertIn("打开弹出窗口", names)
         # 打开弹出窗口, at the right end of the bar along the top of the content pane.
         x, y = client_origin(main)
         run("xdotool", "mousemove", str(x + 1190), str(y + 118), "click", "1")
