@@ -12,13 +12,16 @@ TForm1::TForm1(Services& services, Windows& windows)
     ui_->setupUi(this);
     SetDesignSize({333, 355}, false);
     SetDesignPosition({299, 138});
-    ui_->Image1->setPixmap(skin::Picture(QStringLiteral(":/pictures/login-banner.jpg")));
     Bind(ui_->WebBrowser1, &WebBrowser::BeforeNavigate2, &TForm1::WebBrowser1BeforeNavigate2);
     // The login form is the page's: the keyboard starts there.
     SetFirstFocus(ui_->WebBrowser1);
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::PrepareFirstShow() {
+    ui_->Image1->setPixmap(skin::Picture(QStringLiteral(":/pictures/login-banner.jpg")));
+}
 
 void TForm1::FormShow() {
     windows_.Shared->LeftPaneRedirect = false;

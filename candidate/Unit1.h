@@ -20,6 +20,7 @@ public:
     void WebBrowser1BeforeNavigate2(const QString& url, bool* cancel);
 
 protected:
+    void PrepareFirstShow() override;
     void FormShow() override;
 
 private:

@@ -13,16 +13,11 @@ PartnerWindow::PartnerWindow(Services& services, const Texts& texts)
     SetPosition(Position::MainFormCentre);
     setWindowTitle(texts.caption);
     SetDesignSize(texts.designSize, true);
-    pictures::SetSidePictures(*ui_->Image1, *ui_->Image2);
     ui_->Label1->setText(texts.line1);
     ui_->Label2->setText(texts.line2);
     ui_->Label3->setText(texts.line3);
     ui_->Label4->setText(texts.line4);
     ui_->Label5->setText(texts.line5);
-    // Each line is as wide as its text, and so is its cream background.
-    for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label8}) {
-        label->adjustSize();
-    }
     Bind(ui_->Button1, &QPushButton::clicked, &PartnerWindow::Button1Click);
     SetDefaultButton(ui_->Button1);
     // The second line's sentence runs on into the third: read as one, the second line carrying it whole and
@@ -35,6 +30,14 @@ PartnerWindow::PartnerWindow(Services& services, const Texts& texts)
 }
 
 PartnerWindow::~PartnerWindow() = default;
+
+void PartnerWindow::PrepareFirstShow() {
+    pictures::SetSidePictures(*ui_->Image1, *ui_->Image2);
+    // Each line is as wide as its text, and so is its cream background.
+    for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label8}) {
+        label->adjustSize();
+    }
+}
 
 void PartnerWindow::Button1Click() {
     Close();

@@ -23,5 +23,7 @@ public:
     void Button1Click();
 
 protected:
+    void PrepareFirstShow() override;
+
     std::unique_ptr<Ui::PartnerWindow> ui_;
 };

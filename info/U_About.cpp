@@ -20,10 +20,8 @@ TAbout::TAbout(Services& services, Windows& windows)
     SetStayOnTop();
     SetPosition(Position::MainFormCentre);
     SetDesignSize({493, 321}, true);
-    pictures::SetSidePictures(*ui_->Image1, *ui_->Image2);
     ui_->Label2->setText(maker::Name() + QStringLiteral("出品，专注司法考试训练。"));
     ui_->Label8->setText(QStringLiteral("客服热线：010-5555-0199（工作日 9:00-17:00）"));
-    FitLabelsToText();
     ui_->Label7->installEventFilter(this);
     // The web-site line is a link for the keyboard and screen readers too: Tab reaches it, Enter or Space
     // opens it as a click does.
@@ -34,6 +32,10 @@ TAbout::TAbout(Services& services, Windows& windows)
 }
 
 TAbout::~TAbout() = default;
+
+void TAbout::PrepareFirstShow() {
+    pictures::SetSidePictures(*ui_->Image1, *ui_->Image2);
+}
 
 void TAbout::FormShow() {
     const TDBM& dbm = *windows_.DBM;

@@ -23,6 +23,7 @@ public:
     void Button1Click();
 
 protected:
+    void PrepareFirstShow() override;
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

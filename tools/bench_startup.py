@@ -161,7 +161,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True)
     parser.add_argument("--make-jet-db", required=True)
-    parser.add_argument("--chromium", default="/usr/bin/chromium")
+    parser.add_argument("--chromium", default="/usr/bin/chromium",
+                        help="Debian's Chromium; 'none' (or a path that is not there) leaves it out")
     parser.add_argument("--bare", help="also measure this bare three-view engine program (build/tools/bare_panes)")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", action="store_true", help="also measure the program's CPU use when idle")
@@ -172,7 +173,10 @@ def main():
     install = os.path.join(work, "install")
     subprocess.run(["bash", os.path.join(HERE, "prepare_demo.sh"), install, os.path.abspath(args.make_jet_db)],
                    check=True)
-    subjects = ["program", "chromium"] + (["bare"] if args.bare else [])
+    with_chromium = args.chromium != "none" and os.path.exists(args.chromium)
+    if not with_chromium and not args.bare:
+        sys.exit("nothing to compare the program with: no Chromium at %s and no --bare" % args.chromium)
+    subjects = ["program"] + (["chromium"] if with_chromium else []) + (["bare"] if args.bare else [])
     results = {who: [] for who in subjects}
     try:
         for run in range(args.runs):
@@ -206,9 +210,10 @@ def main():
             windows = [r[2] for r in rows if r[2] is not None]
             print("median %-8s %6.3f s %8.1f MiB" % (who, med[who][0], med[who][1] / 1024)
                   + ("   first window mapped %.3f s" % statistics.median(windows) if windows else ""))
-        for who in (w for w in subjects if w != "chromium"):
-            print("ratio %s/chromium: time %.2f x, memory %.2f x" % (who, med[who][0] / med["chromium"][0],
-                                                                   med[who][1] / med["chromium"][1]))
+        for who, base in (("program", "chromium"), ("bare", "chromium"), ("program", "bare")):
+            if who in med and base in med:
+                print("ratio %s/%s: time %.2f x, memory %.2f x" % (who, base, med[who][0] / med[base][0],
+                                                                 med[who][1] / med[base][1]))
         if args.idle:
             home = tempfile.mkdtemp(prefix="home-", dir=work)
             env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",

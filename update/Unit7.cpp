@@ -18,8 +18,6 @@ TForm7::TForm7(Services& services, Windows& windows)
     SetPosition(Position::MainFormCentre);
     SetDesignSize({570, 86}, true);
     ui_->Panel1->setBackgroundRole(QPalette::Light);
-    // Sized to its text in its own font, whatever the system draws 宋体 with.
-    ui_->Label6->adjustSize();
 
     Bind(ui_->Button1, &QPushButton::clicked, &TForm7::Button1Click);
     SetDefaultButton(ui_->Button1);
@@ -28,6 +26,11 @@ TForm7::TForm7(Services& services, Windows& windows)
 }
 
 TForm7::~TForm7() = default;
+
+void TForm7::PrepareFirstShow() {
+    // Sized to its text in its own font, whatever the system draws 宋体 with.
+    ui_->Label6->adjustSize();
+}
 
 void TForm7::FormShow() {
     ui_->Button1->setEnabled(true);

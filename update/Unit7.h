@@ -20,6 +20,7 @@ public:
     HttpClient& IdHTTP1() { return *IdHTTP1_; }
 
 protected:
+    void PrepareFirstShow() override;
     void FormShow() override;
 
 private:

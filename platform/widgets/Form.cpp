@@ -39,6 +39,7 @@ void Form::Show() {
     visible_ = true;
     services_.showing.lastShown = this;
     if (!placed_) {
+        Guarded([this] { PrepareFirstShow(); });
         accessibility::Refresh(*this);
         if (!IsMainForm()) {
             // Esc closes the window wherever the focus is in it, a page included (which would keep the key).

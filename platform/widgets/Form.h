@@ -41,6 +41,9 @@ public:
     Services& services() { return services_; }
 
 protected:
+    // What only a window on the screen needs (pictures decoded, texts measured in their fonts), done just
+    // before it first shows: the windows are all made at start, and most never show in a run.
+    virtual void PrepareFirstShow() {}
     virtual void FormShow() {}
     virtual void FormHide() {}
     virtual void FormClose() {}

@@ -177,6 +177,8 @@ TEST_F(InfoWindows, PartnerWindowsShowTheirLinesWholeAndCloseWithTheButton) {
 TEST_F(InfoWindows, TextLinesAreAsWideAsTheirTexts) {
     app.WriteDealerInfo(QStringLiteral("[OLEDB5]\r\njxs=书店\r\nwz=http://d.example/\r\n"));
     AboutLines();
+    app.jiameng->Show();
+    app.dailishang->Show();
     // A label's size hint is its text's extent.
     const auto fits = [](const QLabel* label) { return label->size() == label->sizeHint(); };
     for (const QWidget* window :
