@@ -1,6 +1,6 @@
 #include "platform/webengine/CookieKeeper.h"
 
-#include "platform/basics/CookieBudget.h"
+#include "platform/browser/CookieKeeperRules.h"
 
 #include <QLoggingCategory>
 #include <QNetworkCookie>

@@ -1,5 +1,6 @@
 #include "platform/webengine/DocumentWatch.h"
 
+#include "platform/browser/Schemes.h"
 #include "platform/webengine/EngineLog.h"
 #include "platform/webengine/EnginePage.h"
 
@@ -47,8 +48,7 @@ void DocumentWatch::CheckAgain(int check, int triesLeft) {
                 const qsizetype space = text.indexOf(QLatin1Char(' '), 4);
                 const QString characterSet = space < 0 ? QString() : text.mid(4, space - 4);
                 const QUrl url(space < 0 ? QString() : text.mid(space + 1), QUrl::TolerantMode);
-                if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https") ||
-                    url.scheme() == QLatin1String("file")) {
+                if (schemes::HasDocumentScheme(url)) {
                     Q_EMIT Loaded(url, characterSet);
                 }
             }

@@ -2,7 +2,7 @@
 
 #include "platform/webengine/DownloadOrigin.h"
 
-#include "platform/basics/DownloadRules.h"
+#include "platform/browser/DownloadRules.h"
 #include "platform/webengine/EnginePage.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/Errors.h"
@@ -286,8 +286,9 @@ void Downloads::Requested(QWebEngineDownloadRequest* request) {
     QWebEnginePage* origin = DownloadOrigin(*request);
     auto* page = qobject_cast<EnginePage*>(origin);
     QWidget* view = origin ? QWebEngineView::forPage(origin) : nullptr;
-    QWidget* owner = view ? view->window() : nullptr;
-    if (page && !page->MayAskWhereToSave()) {
+    // The window may close while the user is asked about the page's files.
+    const QPointer<QWidget> owner = view ? view->window() : nullptr;
+    if (page && !MayAskWhereToSave(*page, owner)) {
         if (guard) {
             request->cancel();
         }
@@ -311,6 +312,43 @@ void Downloads::Requested(QWebEngineDownloadRequest* request) {
         new Transfer(QFileInfo(path).absoluteFilePath(), owner, dialogs_, [this, id] { Ended(id); });
     transfers_.insert(id, transfer);
     transfer->Follow(request);
+}
+
+bool Downloads::MayAskWhereToSave(EnginePage& page, QWidget* owner) {
+    const QObject* key = &page;
+    if (!permits_.contains(key)) {
+        // Another document in the page starts its files afresh; the page takes its permit along when it goes.
+        connect(&page, &EnginePage::PageLoaded, this, [this, key](const QUrl&, bool ok) {
+            if (const auto permit = permits_.find(key); ok && permit != permits_.end()) {
+                permit->Reset();
+            }
+        });
+        connect(&page, &QObject::destroyed, this, [this, key] { permits_.remove(key); });
+    }
+    download_rules::Permit& permit = permits_[key];
+    using Next = download_rules::Permit::Next;
+    switch (permit.Request()) {
+    case Next::AskWhere:
+        break;
+    case Next::Refuse:
+        qCInfo(lcDownloads) << "a file the page offered was refused: the user allowed the page one file";
+        return false;
+    case Next::AskSeveralFirst: {
+        const bool allowed =
+            dialogs_.Confirm(owner, QStringLiteral("此网页想要下载多个文件。\n\n是否允许？"), nullptr);
+        // The page may have gone while the user was asked.
+        if (!permits_.contains(key)) {
+            return false;
+        }
+        permits_[key].SeveralAnswered(allowed);
+        if (!allowed) {
+            return false;
+        }
+        break;
+    }
+    }
+    permits_[key].Asked();
+    return true;
 }
 
 } // namespace downloads

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/browser/DownloadRules.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 
 class Dialogs;
+class EnginePage;
 class QWebEngineDownloadRequest;
 class QWebEngineProfile;
+class QWidget;
 
 namespace downloads {
 
@@ -29,11 +33,16 @@ public:
 
 private:
     void Requested(QWebEngineDownloadRequest* request);
+    // A file `page` offers: whether the user is to be asked where to save it. From the document's second
+    // file on, the user is first asked, once, whether the page may download several files.
+    bool MayAskWhereToSave(EnginePage& page, QWidget* owner);
     void Ended(quint32 id);
 
     Dialogs& dialogs_;
     bool asking_ = false;
     QHash<quint32, QPointer<Transfer>> transfers_;
+    // Each page's permit for its current document, kept while the page lives.
+    QHash<const QObject*, download_rules::Permit> permits_;
 };
 
 } // namespace downloads

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/basics/Navigation.h"
+#include "platform/browser/NavigationGateRules.h"
 
 #include <QElapsedTimer>
 #include <QString>

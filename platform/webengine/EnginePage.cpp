@@ -1,6 +1,6 @@
 #include "platform/webengine/EnginePage.h"
 
-#include "platform/basics/Schemes.h"
+#include "platform/browser/Schemes.h"
 #include "platform/webengine/DocumentWatch.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EngineLog.h"
@@ -80,7 +80,6 @@ EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
     new HangQuestion(*this, *hangs_);
     connect(documents_, &DocumentWatch::Loaded, this, [this](const QUrl& url, const QString& characterSet) {
         gate_->DocumentLoaded(characterSet);
-        boxes_.DocumentLoaded();
         Q_EMIT PageLoaded(url, true);
     });
     connect(keeper_, &PageKeeper::LoadFailed, this,

@@ -52,9 +52,6 @@ public:
     // Prints the page shown in `view`: the user's command, or the page's own window.print().
     void Print(QWebEngineView& view, bool scripted);
 
-    // A file the page offers: whether the user is to be asked where to save it (see PageBoxes).
-    bool MayAskWhereToSave() { return boxes_.MayAskWhereToSave(Owner()); }
-
 Q_SIGNALS:
     // A load of a page ended (the local failure page is not reported).
     void PageLoaded(const QUrl& url, bool ok);

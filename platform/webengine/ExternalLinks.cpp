@@ -1,6 +1,6 @@
 #include "platform/webengine/ExternalLinks.h"
 
-#include "platform/basics/PageBoxRules.h"
+#include "platform/browser/PageBoxRules.h"
 #include "platform/widgets/Dialogs.h"
 
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "platform/webengine/NavigationGate.h"
 
-#include "platform/basics/Navigation.h"
+#include "platform/browser/NavigationGateRules.h"
 #include "platform/webengine/Cancelled.h"
 #include "platform/webengine/EarlyNavigation.h"
 #include "platform/webengine/EngineHold.h"

@@ -72,28 +72,6 @@ void PageBoxes::SignIn(QWidget* owner, QAuthenticator& auth, const QString& site
     auth = QAuthenticator(); // cancelled: the server's own refusal is shown
 }
 
-bool PageBoxes::MayAskWhereToSave(QWidget* owner) {
-    using Next = download_rules::Permit::Next;
-    switch (downloads_.Request()) {
-    case Next::AskWhere:
-        break;
-    case Next::Refuse:
-        qCInfo(lcBoxes) << "a file the page offered was refused: the user allowed the page one file";
-        return false;
-    case Next::AskSeveralFirst: {
-        const bool allowed =
-            dialogs_.Confirm(owner, QStringLiteral("此网页想要下载多个文件。\n\n是否允许？"), nullptr);
-        downloads_.SeveralAnswered(allowed);
-        if (!allowed) {
-            return false;
-        }
-        break;
-    }
-    }
-    downloads_.Asked();
-    return true;
-}
-
 void PageBoxes::NewDocument() {
     script_.Reset();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/basics/DownloadRules.h"
-#include "platform/basics/PageBoxRules.h"
+#include "platform/browser/PageBoxRules.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -16,8 +15,7 @@ class QWidget;
 // The boxes one page raises, kept from trapping the user: script boxes offer to stop the page's boxes when
 // they come in a row or keep coming, and alerts and confirms keep their whole text (within a bound); a print
 // the page's script asks for waits its turn; a sign-in the user cancelled is not asked again until the user
-// does something on the page; a page's second file to save is asked for only once the user allowed the page
-// several.
+// does something on the page.
 class PageBoxes {
 public:
     explicit PageBoxes(Dialogs& dialogs);
@@ -33,14 +31,8 @@ public:
     // already cancelled it on this page.
     void SignIn(QWidget* owner, QAuthenticator& auth, const QString& site, const QString& text);
 
-    // A file the page offers: whether the user is to be asked where to save it. From the document's second
-    // file on, the user is first asked, once, whether the page may download several files.
-    bool MayAskWhereToSave(QWidget* owner);
-
     // The page moved to another document: its script boxes start afresh.
     void NewDocument();
-    // Another document has loaded into the page: its files start afresh.
-    void DocumentLoaded() { downloads_.Reset(); }
     // The user clicked, typed or reloaded on the page: sign-ins may be asked again.
     void UserActed();
 
@@ -51,6 +43,5 @@ private:
     QElapsedTimer clock_;
     page_boxes::ScriptBoxes script_;
     page_boxes::PrintPace print_;
-    download_rules::Permit downloads_;
     QSet<QString> refusedSignIns_;
 };

@@ -1,6 +1,7 @@
 #include "platform/webengine/PageKeeper.h"
 
-#include "platform/basics/PageLife.h"
+#include "platform/browser/PageKeeperRules.h"
+#include "platform/browser/Schemes.h"
 #include "platform/webengine/Cancelled.h"
 #include "platform/webengine/DocumentWatch.h"
 #include "platform/webengine/EngineLog.h"
@@ -14,16 +15,6 @@
 
 #include <csignal>
 #include <unistd.h>
-
-namespace {
-
-bool Reloadable(const QUrl& url) {
-    const QString scheme = url.scheme();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-           scheme == QLatin1String("file");
-}
-
-} // namespace
 
 PageKeeper::PageKeeper(EnginePage& page, DocumentWatch& documents, HangWatch& hangs)
     : QObject(&page), page_(page), documents_(documents), retryTimer_(new QTimer(this)),
@@ -154,7 +145,7 @@ void PageKeeper::OnProcessEnded(QWebEnginePage::RenderProcessTerminationStatus s
     }
     ++endsInARow_;
     steadySince_.start();
-    if (!Reloadable(url)) {
+    if (!schemes::HasDocumentScheme(url)) {
         return;
     }
     const auto recovery = page_life::AfterProcessEnded(endsInARow_, hung);

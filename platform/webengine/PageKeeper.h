@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/basics/LoadFailure.h"
+#include "platform/browser/PageKeeperRules.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "platform/webengine/PaneView.h"
 
-#include "platform/basics/Schemes.h"
 #include "platform/basics/ZoomLevels.h"
+#include "platform/browser/Schemes.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/FindBar.h"

@@ -1,6 +1,6 @@
 #include "platform/webengine/PopupBar.h"
 
-#include "platform/basics/Schemes.h"
+#include "platform/browser/Schemes.h"
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/PaneOverlays.h"

@@ -1,6 +1,6 @@
 #include "platform/webengine/Printing.h"
 
-#include "platform/basics/DownloadRules.h"
+#include "platform/browser/DownloadRules.h"
 #include "platform/widgets/Dialogs.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/widgets/Dialogs.h"
 
-#include "platform/basics/PageBoxRules.h"
+#include "platform/browser/PageBoxRules.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,5 +1,6 @@
 #include "platform/widgets/SystemCalls.h"
 
+#include "platform/browser/Schemes.h"
 #include "platform/widgets/Errors.h"
 #include "platform/widgets/WindowSystem.h"
 
@@ -203,11 +204,10 @@ QUrl PosixSystemCalls::OpenTarget(const AnsiString& target, const QString& curre
     if (!url.isValid()) {
         return {};
     }
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+    if (schemes::HasWebScheme(url)) {
         return url.host().isEmpty() ? QUrl() : url;
     }
-    if (scheme == QLatin1String("mailto")) {
+    if (url.scheme() == QLatin1String("mailto")) {
         return url.path().isEmpty() ? QUrl() : url;
     }
     if (url.isLocalFile() && url.host().isEmpty() && IsLocalDocument(url.toLocalFile())) {

@@ -122,6 +122,22 @@ TEST_F(Browser, AttachmentsAreSavedWhereTheUserSaysWithProgressAndAReport) {
     ASSERT_EQ(app->log.entries.size(), 2);
     EXPECT_TRUE(app->log.entries[0].startsWith(QStringLiteral("confirm[TForm10] 此网页想要下载多个文件")));
     EXPECT_TRUE(app->log.entries[1].startsWith(QStringLiteral("save[TForm10] ")));
+
+    // Another document in the page starts its files afresh: the first is asked for at once, and the second
+    // asks again whether the page may download several.
+    app->log.entries.clear();
+    app->dialogs.confirmAnswer = false;
+    const qsizetype loaded = content.urls.size();
+    RunJs(Pane(), QStringLiteral("location.reload()"));
+    ASSERT_TRUE(WaitFor([&] { return content.urls.size() > loaded; }));
+    Click("attach");
+    ASSERT_TRUE(WaitFor([&] { return !app->log.entries.isEmpty(); }));
+    Click("attach");
+    ASSERT_TRUE(WaitFor([&] { return app->log.entries.size() >= 2; }));
+    Settle(300);
+    ASSERT_EQ(app->log.entries.size(), 2);
+    EXPECT_TRUE(app->log.entries[0].startsWith(QStringLiteral("save[TForm10] ")));
+    EXPECT_TRUE(app->log.entries[1].startsWith(QStringLiteral("confirm[TForm10] 此网页想要下载多个文件")));
 }
 
 TEST_F(Browser, ThirtyFilesAScriptOffersRaiseOneSaveDialogAndOneQuestion) {

@@ -2,7 +2,7 @@
 // conversion converts back to itself; any text offered as a file's name becomes a plain name.
 
 #include "platform/basics/AnsiText.h"
-#include "platform/basics/DownloadRules.h"
+#include "platform/browser/DownloadRules.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/basics/DownloadRules.h"
+#include "platform/browser/DownloadRules.h"
 
 #include "tests/support/CaseNames.h"
 

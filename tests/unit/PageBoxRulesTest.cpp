@@ -1,4 +1,4 @@
-#include "platform/basics/PageBoxRules.h"
+#include "platform/browser/PageBoxRules.h"
 #include "tests/support/CaseNames.h"
 
 #include <QStringList>

@@ -5,6 +5,11 @@
 // Which addresses go where, by their scheme.
 namespace schemes {
 
+// A web page's scheme: http or https.
+bool HasWebScheme(const QUrl& url);
+// The scheme of a document a page is loaded from and that can be loaded again: a web page or a local file.
+bool HasDocumentScheme(const QUrl& url);
+
 // The program's own loads (a pane's navigation, "open link in a new window", a retry): web pages only. The
 // engine's internal pages (chrome:, view-source:, devtools:) and local files are never loaded on the
 // program's say-so: one of them ends the whole engine.

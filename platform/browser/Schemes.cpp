@@ -1,13 +1,21 @@
-#include "platform/basics/Schemes.h"
+#include "platform/browser/Schemes.h"
 
 #include <QStringList>
 
 namespace schemes {
 
-bool IsWebAddress(const QUrl& url) {
+// QUrl keeps schemes in lower case.
+bool HasWebScheme(const QUrl& url) {
     const QString scheme = url.scheme();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool HasDocumentScheme(const QUrl& url) {
+    return HasWebScheme(url) || url.scheme() == QLatin1String("file");
+}
+
+bool IsWebAddress(const QUrl& url) {
+    return url.isValid() && !url.host().isEmpty() && HasWebScheme(url);
 }
 
 PageLink Classify(const QUrl& url) {

@@ -1,4 +1,4 @@
-#include "platform/basics/DownloadRules.h"
+#include "platform/browser/DownloadRules.h"
 
 #include <QFileInfo>
 
@@ -93,66 +93,46 @@ QString StartFolder(const QString& preferred, const QString& home) {
 
 QString ReasonText(int reason) {
     // The engine's codes; they follow the browser's download interrupt reasons and do not change.
-    switch (reason) {
-    case 1:
-        return QStringLiteral("无法写入文件");
-    case 2:
-        return QStringLiteral("没有写入该文件夹的权限");
-    case 3:
-        return QStringLiteral("磁盘空间不足");
-    case 5:
-        return QStringLiteral("文件名或路径太长");
-    case 6:
-        return QStringLiteral("文件太大，该磁盘无法保存");
-    case 7:
-        return QStringLiteral("文件含有病毒");
-    case 10:
-        return QStringLiteral("文件暂时无法写入");
-    case 11:
-        return QStringLiteral("文件被系统阻止");
-    case 12:
-        return QStringLiteral("文件未通过安全检查");
-    case 13:
-        return QStringLiteral("文件不完整");
-    case 14:
-        return QStringLiteral("文件校验不符");
-    case 20:
-        return QStringLiteral("网络错误，连接中断");
-    case 21:
-        return QStringLiteral("网络超时");
-    case 22:
-        return QStringLiteral("网络已断开");
-    case 23:
-        return QStringLiteral("服务器已关闭");
-    case 24:
-        return QStringLiteral("网络请求无效");
-    case 30:
-        return QStringLiteral("服务器出错");
-    case 31:
-        return QStringLiteral("服务器不支持断点续传");
-    case 33:
-        return QStringLiteral("服务器上没有该文件");
-    case 34:
-        return QStringLiteral("服务器要求授权");
-    case 35:
-        return QStringLiteral("服务器证书有问题");
-    case 36:
-        return QStringLiteral("服务器拒绝访问");
-    case 37:
-        return QStringLiteral("无法连接服务器");
-    case 38:
-        return QStringLiteral("服务器发送的文件不完整");
-    case 39:
-        return QStringLiteral("服务器把下载转到了其他网站");
-    case 40:
-        return QStringLiteral("已取消");
-    case 41:
-        return QStringLiteral("程序已关闭");
-    case 50:
-        return QStringLiteral("程序意外结束");
-    default:
-        return QStringLiteral("未知错误（代码 %1）").arg(reason);
+    struct Row {
+        int reason;
+        QStringView text;
+    };
+    static constexpr Row kReasons[] = {
+        {1, u"无法写入文件"},
+        {2, u"没有写入该文件夹的权限"},
+        {3, u"磁盘空间不足"},
+        {5, u"文件名或路径太长"},
+        {6, u"文件太大，该磁盘无法保存"},
+        {7, u"文件含有病毒"},
+        {10, u"文件暂时无法写入"},
+        {11, u"文件被系统阻止"},
+        {12, u"文件未通过安全检查"},
+        {13, u"文件不完整"},
+        {14, u"文件校验不符"},
+        {20, u"网络错误，连接中断"},
+        {21, u"网络超时"},
+        {22, u"网络已断开"},
+        {23, u"服务器已关闭"},
+        {24, u"网络请求无效"},
+        {30, u"服务器出错"},
+        {31, u"服务器不支持断点续传"},
+        {33, u"服务器上没有该文件"},
+        {34, u"服务器要求授权"},
+        {35, u"服务器证书有问题"},
+        {36, u"服务器拒绝访问"},
+        {37, u"无法连接服务器"},
+        {38, u"服务器发送的文件不完整"},
+        {39, u"服务器把下载转到了其他网站"},
+        {40, u"已取消"},
+        {41, u"程序已关闭"},
+        {50, u"程序意外结束"},
+    };
+    for (const Row& row : kReasons) {
+        if (row.reason == reason) {
+            return row.text.toString();
+        }
     }
+    return QStringLiteral("未知错误（代码 %1）").arg(reason);
 }
 
 Permit::Next Permit::Request() const {

@@ -1,5 +1,8 @@
-#include "platform/basics/LoadFailure.h"
+#include "platform/browser/PageKeeperRules.h"
 #include "platform/basics/TextCut.h"
+
+#include <QFile>
+#include <QHash>
 
 #include <iterator>
 
@@ -59,6 +62,43 @@ QString Reason(Kind kind, const QString& host) {
     return {};
 }
 
+// The page's markup, kept among the library's resources in lines for reading: the page itself is those lines
+// joined, each without the spaces around it (so a line never starts or ends where a space matters).
+const QString& PageTemplate() {
+    static const QString page = [] {
+        QFile file(QStringLiteral(":/browser/FailurePage.html"));
+        QString joined;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                joined += QString::fromUtf8(line.trimmed());
+            }
+        }
+        return joined;
+    }();
+    return page;
+}
+
+// Puts each value in place of its {{name}} in one pass: a value that itself reads like a placeholder (an
+// engine's text, an address) is left as it is. A name without a value stays as written.
+QString Filled(const QString& page, const QHash<QString, QString>& values) {
+    const QStringView text(page);
+    QString out;
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(u"{{", at);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u"}}", open + 2);
+        if (close < 0) {
+            break;
+        }
+        const auto value = values.constFind(text.mid(open + 2, close - open - 2).toString());
+        out += text.mid(at, open - at);
+        out += value == values.cend() ? text.mid(open, close + 2 - open).toString() : *value;
+        at = close + 2;
+    }
+    out += text.mid(at);
+    return out;
+}
+
 } // namespace
 
 QString BriefReason(Kind kind) {
@@ -103,32 +143,18 @@ QString PageHtml(const QUrl& url, Kind kind, int netError, const QString& engine
         full.size() <= kLongestLinkedAddress
             ? QStringLiteral("<a id=\"retry\" href=\"%1\">重试</a>").arg(full.toHtmlEscaped())
             : QString();
-    // The reason in Chinese first; the engine's own code after it, for whoever helps the user.
-    return QStringLiteral(
-               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"zarnik-failure-page\">"
-               "<title>无法打开页面</title><style>"
-               "body{font-family:sans-serif;margin:24px;color:#223;background:#f7fafd}"
-               "h3{color:#1d4f91}#brief{display:none}"
-               ".detail{color:#778;font-size:12px;overflow-wrap:anywhere}"
-               // A narrow column (the category list): the heading, the brief reason and the retry link on
-               // lines of their own, wrapped within the column; the whole reason in the tooltip.
-               "@media (max-width:260px){"
-               "html,body{overflow:hidden}body{margin:6px;font-size:12px}"
-               "h3{margin:0 0 4px;font-size:13px}p{margin:0 0 4px}"
-               "#reason,.detail{display:none}#brief{display:block;color:#556}}"
-               // A strip (the header): one line, the brief reason after the heading, then the retry link.
-               "@media (max-height:160px){"
-               "html,body{overflow:hidden}"
-               "body{margin:4px 6px;font-size:12px;white-space:nowrap;"
-               "display:flex;align-items:baseline;gap:6px}"
-               "h3{margin:0;font-size:12px}p{margin:0}#reason,.detail{display:none}"
-               "#brief{display:block;color:#556;overflow:hidden;text-overflow:ellipsis}}"
-               "</style></head><body title=\"%1\">"
-               "<h3 id=\"failure\">页面打开失败</h3><p id=\"reason\">%1</p><p id=\"brief\">%5</p>"
-               "<p class=\"detail\">地址：%2<br>错误代码：%3<br>%4</p>"
-               "<p class=\"retry\">%6</p></body></html>")
-        .arg(what, address, SupportCode(netError, engineText).toHtmlEscaped(), after, BriefReason(kind),
-             retry);
+    // The reason in Chinese first; the engine's own code after it, for whoever helps the user. A narrow
+    // column (the category list) shows the heading, the brief reason and the retry link on lines of their
+    // own; a strip (the header) shows them on one line; both have the whole reason in the tooltip.
+    return Filled(PageTemplate(),
+                  {
+                      {QStringLiteral("reason"), what},
+                      {QStringLiteral("address"), address},
+                      {QStringLiteral("code"), SupportCode(netError, engineText).toHtmlEscaped()},
+                      {QStringLiteral("after"), after},
+                      {QStringLiteral("brief"), BriefReason(kind)},
+                      {QStringLiteral("retry"), retry},
+                  });
 }
 
 bool RetriesByItself(Kind kind) {
@@ -145,3 +171,18 @@ int RetryDelayMs(int triesSoFar) {
 }
 
 } // namespace load_failure
+
+namespace page_life {
+
+Recovery AfterProcessEnded(int endsInARow, bool hung) {
+    constexpr int kPausesMs[] = {0, 2'000, 8'000};
+    if (endsInARow < 1) {
+        endsInARow = 1;
+    }
+    if (hung || endsInARow > static_cast<int>(std::size(kPausesMs))) {
+        return {true, 0};
+    }
+    return {false, kPausesMs[endsInARow - 1]};
+}
+
+} // namespace page_life

@@ -1,4 +1,4 @@
-#include "platform/basics/PageBoxRules.h"
+#include "platform/browser/PageBoxRules.h"
 #include "platform/basics/TextCut.h"
 
 #include <QStringList>

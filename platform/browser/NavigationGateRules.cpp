@@ -1,4 +1,4 @@
-#include "platform/basics/Navigation.h"
+#include "platform/browser/NavigationGateRules.h"
 
 namespace navigation {
 

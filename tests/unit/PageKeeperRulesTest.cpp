@@ -1,5 +1,4 @@
-#include "platform/basics/LoadFailure.h"
-#include "platform/basics/PageLife.h"
+#include "platform/browser/PageKeeperRules.h"
 #include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +44,21 @@ TEST(LoadFailure, SaysWhatFailedInChineseBeforeTheEnginesCodeAndInBriefForASmall
         EXPECT_FALSE(brief.isEmpty());
         EXPECT_LE(brief.size(), 8) << brief.toStdString();
     }
+}
+
+TEST(LoadFailure, FillsEachPlaceOfThePageOnceWhateverTheTextsSay) {
+    const QUrl url(QStringLiteral("http://tiku.example/a.asp"));
+    const QString plain = load_failure::PageHtml(url, Kind::Refused, -102, QStringLiteral("net::ERR"));
+    EXPECT_TRUE(plain.startsWith(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">")));
+    EXPECT_TRUE(plain.endsWith(QStringLiteral("</p></body></html>")));
+    EXPECT_FALSE(plain.contains(QStringLiteral("{{")));
+    EXPECT_FALSE(plain.contains(QLatin1Char('\n')));
+
+    // The engine's text is the engine's: one that reads like a place of the page stays as it is.
+    const QString html =
+        load_failure::PageHtml(url, Kind::Refused, -102, QStringLiteral("{{retry}}<b>{{reason}}"));
+    EXPECT_TRUE(html.contains(QStringLiteral("错误代码：{{retry}}&lt;b&gt;{{reason}}（-102）")));
+    EXPECT_EQ(html.count(QStringLiteral("id=\"retry\"")), 1);
 }
 
 struct CodeCase {

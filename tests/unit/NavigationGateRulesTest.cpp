@@ -1,4 +1,4 @@
-#include "platform/basics/Navigation.h"
+#include "platform/browser/NavigationGateRules.h"
 #include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/basics/CookieBudget.h"
+#include "platform/browser/CookieKeeperRules.h"
 
 #include <gtest/gtest.h>
 
