@@ -214,13 +214,13 @@ void TForm10::CheckForUpdate() {
     if (windows_.Shared->ManualUpdateChosen == "1") {
         return;
     }
-    if (checking_) {
+    const RequestUnderWay checking(checking_);
+    if (!checking.Started()) {
         // The ten-second check while the showing's check still waits for its answer: that one decides.
         qCWarning(lcUpdate,
                   "automatic version check skipped: the previous check is still waiting for its answer");
         return;
     }
-    const RequestUnderWay checking(checking_);
     try {
         if (upgrade::CheckAndHandOver(*IdHTTP1_, windows_, services()) ==
             upgrade::Outcome::UpgraderNotStarted) {
