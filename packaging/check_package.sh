@@ -23,6 +23,18 @@ trap cleanup EXIT
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 
+# One version throughout: the package's, the installed version both INI files carry, the changelog's and the
+# AppStream release's.
+version=$(dpkg-deb -f "$deb" Version)
+ini_version() { LC_ALL=C sed -n 's/^pro=\([^\r]*\)\r\{0,1\}$/\1/p' "$1"; }
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root"/usr/share/metainfo/*.metainfo.xml)
+changelog=$(zcat "$root/usr/share/doc/zarnik/changelog.gz" | head -n 1)
+for found in "$(ini_version "$root/opt/zarnik/Version.INI")" "$(ini_version "$root/etc/opt/zarnik/Config.INI")" \
+  "$release" "$(sed -n 's/^zarnik (\(.*\)) .*/\1/p' <<<"$changelog")"; do
+  [ "$found" = "$version" ] || { echo "version $version, but \"$found\" in the package"; exit 1; }
+done
+echo "version $version throughout"
+
 desktop=$(ls "$root"/usr/share/applications/*.desktop)
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
@@ -40,7 +52,8 @@ echo "lintian: no errors"
 # The desktop's way: Exec run in Path, with an empty home.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 path_line=$(sed -n 's/^Path=//p' "$desktop")
-python3 "$server_script" --port 0 --port-file "$work/port" --log "$work/server.log" >/dev/null 2>&1 &
+python3 "$server_script" --port 0 --port-file "$work/port" --log "$work/server.log" --version "$version" \
+  >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 host=127.0.0.1:$(cat "$work/port")
