@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a desktop and a distribution would, then starts it the way the
 # desktop starts it, from a throwaway root, against the demo server.
-#   check_package.sh <build dir> <demo_server.py> <exam name the package ships>
+#   check_package.sh <build dir> <demo_server.py> <exam name the package ships> <the build's version>
 # Runs under a display (xvfb-run).
 set -euo pipefail
 build=$1
 server_script=$2
 kaoshi=$3
+built_version=$4
 cmake --build "$build" --target package >/dev/null
-deb=$(ls "$build"/zarnik_*_amd64.deb)
+# This build's package, not one an earlier version of the build left beside it.
+deb="$build/zarnik_${built_version}_amd64.deb"
 echo "package: $(basename "$deb")"
 
 work=$(mktemp -d)
