@@ -1,9 +1,12 @@
 #include "platform/widgets/SystemCalls.h"
+#include "platform/widgets/EndingSignals.h"
 #include "tests/support/CaseNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -59,6 +62,18 @@ TEST(ExitProcessDeathTest, AFailureWhileWritingOutIsLoggedAndEndsUnclean) {
     EXPECT_EXIT(sys.ExitProcess(0), ::testing::ExitedWithCode(1), "not written out.*disk full");
     sys.beforeExit = [] {};
     EXPECT_EXIT(sys.ExitProcess(0), ::testing::ExitedWithCode(0), "");
+}
+
+// Likewise the ending on a signal: a failure in it still ends the process, told as a failure.
+TEST(ExitProcessDeathTest, AFailingEndingOnASignalIsLoggedAndEndsUnclean) {
+    const auto endOnTerm = [] {
+        EndOnSignals([] { throw std::runtime_error("profile locked"); });
+        ::raise(SIGTERM);
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    };
+    EXPECT_EXIT(endOnTerm(), ::testing::ExitedWithCode(1), "ending on signal 15 failed.*profile locked");
 }
 
 // The About window's web-site line opens what a person reads or writes to, and nothing that would run.
