@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a desktop and a distribution would, then starts it the way the
 # desktop starts it, from a throwaway root, against the demo server.
-#   check_package.sh <build dir> <demo_server.py> <exam name the package ships>
+#   check_package.sh <build dir> <demo_server.py> <exam name the package ships> <the build's version>
 # Runs under a display (xvfb-run).
 set -euo pipefail
 build=$1
 server_script=$2
 kaoshi=$3
+built_version=$4
 cmake --build "$build" --target package >/dev/null
-deb=$(ls "$build"/zarnik_*_amd64.deb)
+# This build's package, not one an earlier version of the build left beside it.
+deb="$build/zarnik_${built_version}_amd64.deb"
 echo "package: $(basename "$deb")"
 
 work=$(mktemp -d)
@@ -22,6 +24,18 @@ cleanup() {
 trap cleanup EXIT
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+
+# One version throughout: the package's, the installed version both INI files carry, the changelog's and the
+# AppStream release's.
+version=$(dpkg-deb -f "$deb" Version)
+ini_version() { LC_ALL=C sed -n 's/^pro=\([^\r]*\)\r\{0,1\}$/\1/p' "$1"; }
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root"/usr/share/metainfo/*.metainfo.xml)
+changelog=$(zcat "$root/usr/share/doc/zarnik/changelog.gz" | head -n 1)
+for found in "$(ini_version "$root/opt/zarnik/Version.INI")" "$(ini_version "$root/etc/opt/zarnik/Config.INI")" \
+  "$release" "$(sed -n 's/^zarnik (\(.*\)) .*/\1/p' <<<"$changelog")"; do
+  [ "$found" = "$version" ] || { echo "version $version, but \"$found\" in the package"; exit 1; }
+done
+echo "version $version throughout"
 
 desktop=$(ls "$root"/usr/share/applications/*.desktop)
 desktop-file-validate "$desktop"
@@ -40,7 +54,8 @@ echo "lintian: no errors"
 # The desktop's way: Exec run in Path, with an empty home.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 path_line=$(sed -n 's/^Path=//p' "$desktop")
-python3 "$server_script" --port 0 --port-file "$work/port" --log "$work/server.log" >/dev/null 2>&1 &
+python3 "$server_script" --port 0 --port-file "$work/port" --log "$work/server.log" --version "$version" \
+  >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 host=127.0.0.1:$(cat "$work/port")

@@ -18,7 +18,7 @@ mv "$work/Config.INI" "$root/etc/opt/zarnik/Config.INI"
 mv "$work/data/brevant.INI" "$root/etc/opt/zarnik/brevant.INI"
 mv "$work/data/\$2800100\$.mdb" "$root/opt/zarnik/data/"
 rm -rf "$work"
-printf '[OLEDB5]\r\npro=%s\r\n' "${ZARNIK_PRO-1.0.0}" > "$root/opt/zarnik/Version.INI"
+printf '[OLEDB5]\r\npro=%s\r\n' "${ZARNIK_PRO:?the build gives the version}" > "$root/opt/zarnik/Version.INI"
 chmod 0644 "$root/etc/opt/zarnik/"*.INI "$root/opt/zarnik/Version.INI" "$root/opt/zarnik/data/"*
 ln -s ../../etc/opt/zarnik/Config.INI "$root/opt/zarnik/Config.INI"
 ln -s ../../../etc/opt/zarnik/brevant.INI "$root/opt/zarnik/data/brevant.INI"

@@ -6,10 +6,8 @@
 
 namespace pages {
 
-// host[:port] of the question-bank server: ZARNIK_TIKU_HOST, else the build setting.
-std::string TikuHost();
-
-// "http://" + host + "/tiku/" + page + query. Values go into the query exactly as they are read.
+// "http://" + host + "/tiku/" + page + query, the host being ZARNIK_TIKU_HOST, else the build setting. Values
+// go into the query exactly as they are read.
 AnsiString Address(const std::string& page, const AnsiString& query = {});
 
 // "?kaoshi=" + kaoshi + "&ksbh=" + ksbh + "&HZSID=" + HZSID

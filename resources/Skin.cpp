@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <initializer_list>
+
+Q_LOGGING_CATEGORY(lcSkin, "zarnik.skin")
 
 namespace skin {
 
@@ -83,9 +86,13 @@ void Apply(QApplication& app) {
     QApplication::setWindowIcon(
         SizedIcon(QStringLiteral(":/icons/zarnik-%1.png"), {16, 32, 48, 64, 128, 256}));
     QFile sheet(QStringLiteral(":/skin.qss"));
-    if (sheet.open(QIODevice::ReadOnly)) {
-        app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    if (!sheet.open(QIODevice::ReadOnly)) {
+        // The windows still work in the style's own colours; a build that lost its sheet must not pass
+        // unnoticed.
+        qCWarning(lcSkin) << "the skin's style sheet could not be read:" << sheet.errorString();
+        return;
     }
+    app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
 }
 
 QPixmap Picture(const QString& path) {

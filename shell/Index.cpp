@@ -58,10 +58,8 @@ TForm10::TForm10(Services& services, Windows& windows)
     Bind(&Timer1, &QTimer::timeout, &TForm10::Timer1Timer);
     Bind(ui_->WebBrowser1, &WebBrowser::BeforeNavigate2, &TForm10::WebBrowser1BeforeNavigate2);
     Bind(ui_->WebBrowser2, &WebBrowser::BeforeNavigate2, &TForm10::WebBrowser2BeforeNavigate2);
-    Bind(ui_->WebBrowser7, &WebBrowser::BeforeNavigate2, &TForm10::WebBrowser7BeforeNavigate2);
     Bind(ui_->WebBrowser1, &WebBrowser::DocumentComplete, &TForm10::WebBrowser1DocumentComplete);
     Bind(ui_->WebBrowser2, &WebBrowser::DocumentComplete, &TForm10::WebBrowser2DocumentComplete);
-    Bind(ui_->WebBrowser7, &WebBrowser::DocumentComplete, &TForm10::WebBrowser7DocumentComplete);
 
     BindKeys();
 
@@ -214,13 +212,13 @@ void TForm10::CheckForUpdate() {
     if (windows_.Shared->ManualUpdateChosen == "1") {
         return;
     }
-    if (checking_) {
+    const RequestUnderWay checking(checking_);
+    if (!checking.Started()) {
         // The ten-second check while the showing's check still waits for its answer: that one decides.
         qCWarning(lcUpdate,
                   "automatic version check skipped: the previous check is still waiting for its answer");
         return;
     }
-    const RequestUnderWay checking(checking_);
     try {
         if (upgrade::CheckAndHandOver(*IdHTTP1_, windows_, services()) ==
             upgrade::Outcome::UpgraderNotStarted) {
@@ -263,8 +261,6 @@ void TForm10::WebBrowser2BeforeNavigate2(const QString& url, bool* cancel) {
     }
 }
 
-void TForm10::WebBrowser7BeforeNavigate2(const QString&, bool*) {}
-
 void TForm10::RemoveScrollBars(WebBrowser& pane) {
     if (!pane.HasDocument()) {
         return;
@@ -278,4 +274,3 @@ void TForm10::WebBrowser1DocumentComplete(const QString&) {
 void TForm10::WebBrowser2DocumentComplete(const QString&) {
     RemoveScrollBars(*ui_->WebBrowser2);
 }
-void TForm10::WebBrowser7DocumentComplete(const QString&) {}

@@ -49,10 +49,8 @@ public:
     void Timer1Timer();
     void WebBrowser1BeforeNavigate2(const QString& url, bool* cancel);
     void WebBrowser2BeforeNavigate2(const QString& url, bool* cancel);
-    void WebBrowser7BeforeNavigate2(const QString& url, bool* cancel);
     void WebBrowser1DocumentComplete(const QString& url);
     void WebBrowser2DocumentComplete(const QString& url);
-    void WebBrowser7DocumentComplete(const QString& url);
 
 protected:
     void FormShow() override;

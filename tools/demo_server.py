@@ -16,6 +16,8 @@ import sys
 import time
 import urllib.parse
 
+from source_version import installed_version
+
 GBK = "gbk"
 # The encoding the pages are sent in (--charset); the server reads query strings as GBK whatever it is.
 CHARSET = GBK
@@ -466,7 +468,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--port", type=int, default=8580, help="port on 127.0.0.1 (0: any free port)")
-    parser.add_argument("--version", default="1.0.0", help="the version text the version page answers")
+    parser.add_argument("--version", default=installed_version(),
+                        help="the version text the version page answers (default: the installed version the "
+                             "build prepares folders with, so a demo folder is current)")
     parser.add_argument("--version-file", help="a file whose bytes, when it exists, the version page answers")
     parser.add_argument("--version-status", type=int, default=200, help="the status of the version page")
     parser.add_argument("--version-delay", type=float, default=0,

@@ -14,7 +14,8 @@ if [ "$(id -u)" != 0 ]; then
   exit 1
 fi
 cmake --build "$build" --target package >/dev/null
-deb=$(ls "$build"/zarnik_*_amd64.deb)
+# This build's package, not one an earlier version of the build left beside it.
+deb="$build/zarnik_$(sed -n 's/^ZARNIK_VERSION:STRING=//p' "$build/CMakeCache.txt")_amd64.deb"
 work="$root/demo/upgrade"
 rm -rf "$work"
 mkdir -p "$work"

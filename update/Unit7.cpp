@@ -40,10 +40,10 @@ void TForm7::FormShow() {
 void TForm7::Button1Click() {
     // Shown again while its check still waits, the window lets the button be pressed; that check goes on
     // and answers for both.
-    if (checking_) {
+    const RequestUnderWay checking(checking_);
+    if (!checking.Started()) {
         return;
     }
-    const RequestUnderWay checking(checking_);
     ui_->Button1->setEnabled(false);
     ui_->Button1->setText(QStringLiteral("正在升级"));
     QCoreApplication::processEvents();

@@ -4,24 +4,24 @@
 #include "core/U_DBM.h"
 #include "core/Windows.h"
 #include "platform/basics/HttpClient.h"
+#include "platform/basics/ServerHost.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/Services.h"
 #include "platform/widgets/SystemCalls.h"
 
 #include <QScopedValueRollback>
-#include <cstdlib>
 
 namespace upgrade {
 
-std::string VersionHost() {
-    const char* host = std::getenv("ZARNIK_VERSION_HOST");
-    return (host && *host) ? host : ZARNIK_VERSION_HOST_DEFAULT;
-}
+namespace {
 
 std::string VersionAddress() {
-    return "http://" + VersionHost() + "/sikao/down/pro/zarnik.asp";
+    return "http://" + ServerHost("ZARNIK_VERSION_HOST", ZARNIK_VERSION_HOST_DEFAULT) +
+           "/sikao/down/pro/zarnik.asp";
 }
+
+} // namespace
 
 bool TakeCheckSwitchedOff() {
     const QByteArray value = qgetenv(kCheckSwitch);

@@ -30,7 +30,6 @@ public:
     ~AdoConnection();
 
     void SetConnectionString(const AnsiString& text) { connectionString_ = text; }
-    const AnsiString& GetConnectionString() const { return connectionString_; }
     // Opens the connection; on failure throws std::runtime_error with the provider's message.
     void Open();
     bool Connected() const { return fd_ >= 0; }

@@ -20,15 +20,23 @@ public:
 
 using HttpClientFactory = std::function<std::unique_ptr<HttpClient>()>;
 
-// Marks a window's request as under way for as long as it lives (a failure included), so that a press or a
-// tick that comes while the window waits for its answer can tell.
+// One request at a time: the first guard over `flag` marks a request as under way for as long as it lives (a
+// failure included); one made while it lives has not started, so that a press, a tick or a nested call that
+// comes while the answer is awaited can tell, and leaves the mark to the guard that set it.
 class RequestUnderWay {
 public:
-    explicit RequestUnderWay(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RequestUnderWay() { flag_ = false; }
+    explicit RequestUnderWay(bool& flag) : flag_(flag), started_(!flag) { flag_ = true; }
+    ~RequestUnderWay() {
+        if (started_) {
+            flag_ = false;
+        }
+    }
     RequestUnderWay(const RequestUnderWay&) = delete;
     RequestUnderWay& operator=(const RequestUnderWay&) = delete;
 
+    bool Started() const { return started_; }
+
 private:
     bool& flag_;
+    const bool started_;
 };

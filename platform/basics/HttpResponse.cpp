@@ -170,6 +170,20 @@ void HttpResponseReader::ReadChunked(HttpResponse& response) {
 HttpResponse HttpResponseReader::Read(bool headRequest) {
     HttpResponse response;
     headSize_ = 0;
+    ReadStatusLine(response);
+    ReadHeaders(response);
+    const std::string connection = response.Header("connection");
+    response.connectionClosed = ContainsToken(connection, "close") ||
+                                (response.minorVersion == 0 && !ContainsToken(connection, "keep-alive"));
+    const bool noBody =
+        headRequest || response.status / 100 == 1 || response.status == 204 || response.status == 304;
+    if (!noBody) {
+        ReadBody(response);
+    }
+    return response;
+}
+
+void HttpResponseReader::ReadStatusLine(HttpResponse& response) {
     response.statusLine = ReadLine();
     const std::string& sl = response.statusLine;
     if (sl.size() < 12 || sl.compare(0, 7, "HTTP/1.") != 0 ||
@@ -180,11 +194,13 @@ HttpResponse HttpResponseReader::Read(bool headRequest) {
     }
     response.minorVersion = sl[7] - '0';
     response.status = std::stoi(sl.substr(9, 3));
+}
 
+void HttpResponseReader::ReadHeaders(HttpResponse& response) {
     for (;;) {
         const std::string line = ReadLine();
         if (line.empty()) {
-            break;
+            return;
         }
         if (headSize_ > kMaxHeadSize) {
             Malformed("The server sent too many header bytes");
@@ -196,19 +212,13 @@ HttpResponse HttpResponseReader::Read(bool headRequest) {
         response.headers.emplace(ascii::Lower(ascii::Trimmed(line.substr(0, colon))),
                                  ascii::Trimmed(line.substr(colon + 1)));
     }
+}
 
-    const std::string connection = response.Header("connection");
-    response.connectionClosed = ContainsToken(connection, "close") ||
-                                (response.minorVersion == 0 && !ContainsToken(connection, "keep-alive"));
-
-    const bool noBody =
-        headRequest || response.status / 100 == 1 || response.status == 204 || response.status == 304;
-    if (noBody) {
-        return response;
-    }
+// By chunks, else by Content-Length, else up to the end of the stream, which then closes the connection.
+void HttpResponseReader::ReadBody(HttpResponse& response) {
     if (ContainsToken(response.Header("transfer-encoding"), "chunked")) {
         ReadChunked(response);
-        return response;
+        return;
     }
     if (response.HasHeader("content-length")) {
         const std::string text = response.Header("content-length");
@@ -222,12 +232,11 @@ HttpResponse HttpResponseReader::Read(bool headRequest) {
         }
         std::int64_t total = 0;
         ReadExactly(response.body, length, total);
-        return response;
+        return;
     }
     if (progress_.begin) {
         progress_.begin(0);
     }
     ReadToEnd(response.body);
     response.connectionClosed = true;
-    return response;
 }

@@ -48,6 +48,9 @@ public:
     bool HasUnreadBytes() const { return begin_ != end_; }
 
 private:
+    void ReadStatusLine(HttpResponse& response);
+    void ReadHeaders(HttpResponse& response);
+    void ReadBody(HttpResponse& response);
     std::string ReadLine();
     size_t TakeBlock(std::string& out, size_t count);
     void ReadExactly(std::string& out, std::uint64_t count, std::int64_t& runningTotal);

@@ -2,12 +2,18 @@
 
 #include "platform/basics/EventWait.h"
 
+#include <QLoggingCategory>
+
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
 #include <utility>
+
+Q_LOGGING_CATEGORY(lcLookup, "zarnik.http.lookup")
 
 namespace name_lookup {
 namespace {
@@ -64,7 +70,11 @@ Addresses Resolve(const std::string& host, int port) {
     lookup->host = host;
     lookup->service = service;
     if (::pipe2(lookup->pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        NotFound();
+        // The program, not the name, is at fault (out of file handles): the user is told that, not that
+        // the host does not exist.
+        const int err = errno;
+        qCWarning(lcLookup, "no lookup of %s: %s", host.c_str(), std::strerror(err));
+        throw std::runtime_error("Socket Error # " + std::to_string(err) + "\r\n" + std::strerror(err));
     }
     std::thread([lookup] {
         const addrinfo hints = Hints(0);

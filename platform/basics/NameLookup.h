@@ -11,7 +11,8 @@ namespace name_lookup {
 
 using Addresses = std::shared_ptr<const addrinfo>;
 
-// Throws std::runtime_error("Socket Error # 11001\r\nHost not found.") when the name does not resolve.
+// Throws std::runtime_error("Socket Error # 11001\r\nHost not found.") when the name does not resolve, and
+// one with the system's reason when the lookup cannot even start (logged under zarnik.http.lookup).
 Addresses Resolve(const std::string& host, int port);
 
 } // namespace name_lookup

@@ -49,22 +49,6 @@ bool IsReset(int err) {
     throw std::runtime_error("Socket Error # " + std::to_string(err) + "\r\n" + std::strerror(err));
 }
 
-class BusyGuard {
-public:
-    explicit BusyGuard(bool& busy) : busy_(busy) {
-        if (busy_) {
-            throw std::runtime_error("上一个请求尚未完成");
-        }
-        busy_ = true;
-    }
-    ~BusyGuard() { busy_ = false; }
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
-
-private:
-    bool& busy_;
-};
-
 } // namespace
 
 SocketHttpClient::SocketHttpClient() = default;
@@ -312,7 +296,10 @@ std::string SocketHttpClient::Exchange(const Target& target, const std::string& 
 }
 
 std::string SocketHttpClient::Get(const std::string& url) {
-    BusyGuard busy(busy_);
+    const RequestUnderWay busy(busy_);
+    if (!busy.Started()) {
+        throw std::runtime_error("上一个请求尚未完成");
+    }
     const Target target = ParseUrl(url);
     if (fd_ >= 0 && (connectedHost_ != target.host || connectedPort_ != target.port)) {
         Disconnect();

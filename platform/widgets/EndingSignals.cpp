@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <exception>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,10 +42,16 @@ void EndOnSignals(std::function<void()> end) {
         }
         notifier->setEnabled(false); // the ending runs once, whatever arrives meanwhile
         qCInfo(lcSignals) << "ending on signal" << byte;
+        // A failure during the ending still ends the process (the user asked for it), but not as a clean
+        // end: the log says what failed and the exit status says that something did.
         try {
             end();
+        } catch (const std::exception& e) {
+            qCCritical(lcSignals, "the ending on signal %d failed: %s", byte, e.what());
+            ::_exit(1);
         } catch (...) {
-            ::_exit(0);
+            qCCritical(lcSignals, "the ending on signal %d failed", byte);
+            ::_exit(1);
         }
     });
     struct sigaction action {};

@@ -32,8 +32,6 @@ public:
     // upgrader, which is already running and needs the program gone) is not.
     enum class CloseBy { User, Program };
     void Close(CloseBy by = CloseBy::User);
-    // The window counts as shown from the start of its show handler, as the framework does.
-    bool Visible() const { return visible_; }
     void setVisible(bool visible) override;
 
     // The main window is the one the services name as such.

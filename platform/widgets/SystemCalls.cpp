@@ -21,6 +21,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <spawn.h>
@@ -67,10 +68,16 @@ void PosixSystemCalls::ExitProcess(int code) {
     MarkProcessEnding();
     window_system::TakeAllOffScreen();
     if (beforeExit) {
+        // Ending the process goes on whatever failed; what was not written out is told in the log and in
+        // the exit status, the only traces left once the windows are gone.
         try {
             beforeExit();
+        } catch (const std::exception& e) {
+            qCCritical(lcSystem, "what the program keeps was not written out before the end: %s", e.what());
+            code = code == 0 ? 1 : code;
         } catch (...) {
-            // Ending the process goes on whatever failed.
+            qCCritical(lcSystem, "what the program keeps was not written out before the end");
+            code = code == 0 ? 1 : code;
         }
     }
     ::_exit(code);
@@ -129,16 +136,29 @@ bool PosixSystemCalls::StartHidden(const AnsiString& commandLine) {
                   commandLine.c_str());
         return false;
     }
+    // Each step of the start can fail (memory, a full process table); every failure is told, none taken
+    // for a start.
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (const int failure = posix_spawn_file_actions_init(&actions); failure != 0) {
+        qCWarning(lcSystem, "%s could not be started: %s", found.c_str(), std::strerror(failure));
+        return false;
+    }
     posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    if (const int failure = posix_spawnattr_init(&attr); failure != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        qCWarning(lcSystem, "%s could not be started: %s", found.c_str(), std::strerror(failure));
+        return false;
+    }
     std::string arg0 = commandLine;
     char* argv[] = {arg0.data(), nullptr};
     pid_t pid = 0;
-    const int failure = posix_spawn(&pid, found.c_str(), &actions, &attr, argv, environ);
+    int failure = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (failure == 0) {
+        failure = posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    }
+    if (failure == 0) {
+        failure = posix_spawn(&pid, found.c_str(), &actions, &attr, argv, environ);
+    }
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (failure != 0) {

@@ -31,7 +31,7 @@ TEST_F(Candidate, WithoutAnExamTheExamWindowOpensAndChoosingOneReportsIt) {
 }
 
 void Candidate::ChooseAnExam() {
-    app->WriteConfig(QStringLiteral("[OLEDB5]\r\nkaoshi=\r\nksbh=\r\nHZSID=\r\npro=1.0.0\r\n"));
+    app->WriteConfig(QStringLiteral("[OLEDB5]\r\nkaoshi=\r\nksbh=\r\nHZSID=\r\npro=" ZARNIK_VERSION "\r\n"));
     Completions exams(*Child<WebBrowser>(app->xzks, "WebBrowser1"));
     Main().Show();
     EXPECT_TRUE(app->xzks->isVisible());

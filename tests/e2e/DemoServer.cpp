@@ -11,7 +11,9 @@ DemoServer::DemoServer(const QStringList& extraArguments) {
     process_.start(QStringLiteral("python3"),
                    QStringList{QStringLiteral(ZARNIK_DEMO_SERVER), QStringLiteral("--port"),
                                QStringLiteral("0"), QStringLiteral("--port-file"), portFile,
-                               QStringLiteral("--log"), dir_.filePath(QStringLiteral("log"))} +
+                               QStringLiteral("--log"), dir_.filePath(QStringLiteral("log")),
+                               // The installed version the tests write, unless a test asks for another.
+                               QStringLiteral("--version"), QStringLiteral(ZARNIK_VERSION)} +
                        extraArguments);
     QElapsedTimer wait;
     wait.start();

@@ -85,7 +85,8 @@ protected:
         app = std::make_unique<TestApp>(TestApp::Engine::Real);
         PageDialogs().test = &app->dialogs;
         UseBrowserEngine(Engine()); // panes are created on their first load, after this
-        app->WriteConfig(QStringLiteral("[OLEDB5]\r\nkaoshi=民法\r\nksbh=7\r\nHZSID=3\r\npro=1.0.0\r\n"));
+        app->WriteConfig(
+            QStringLiteral("[OLEDB5]\r\nkaoshi=民法\r\nksbh=7\r\nHZSID=3\r\npro=" ZARNIK_VERSION "\r\n"));
     }
     TForm10& Main() { return *app->form10; }
 

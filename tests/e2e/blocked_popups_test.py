@@ -13,7 +13,7 @@ class PopupsAnnounced(ScreenReader):
         return ["--hostile", "popups"]
 
     def test_a_bar_says_so_and_opens_the_last_one_on_the_users_word(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         time.sleep(1)
         screenshot("popups-blocked-bar.png")

@@ -38,7 +38,7 @@ class ContentPageWaitingOnASlowServer(BusyPage):
         return ["--busy", "request"]
 
     def test_the_question_comes_and_goes_by_itself_and_the_page_finishes_once(self):
-        self.start("1.0.0")
+        self.start()
         self.main_window()
         asked = wait_for(lambda: windows(QUESTION), 30)
         self.assertTrue(asked, "the question about the busy page did not come")
@@ -56,7 +56,7 @@ class ContentPageComputing(BusyPage):
         return ["--busy", "compute"]
 
     def test_the_page_finishes_once_and_nothing_is_left_behind(self):
-        self.start("1.0.0")
+        self.start()
         self.main_window()
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/done.asp?busy=compute"), 30),
                         "the page did not finish its computation")
@@ -70,7 +70,7 @@ class ContentPageBusyBetweenFragments(BusyPage):
         return ["--busy", "fragment"]
 
     def test_moving_its_fragment_does_not_keep_the_question_away(self):
-        self.start("1.0.0")
+        self.start()
         self.main_window()
         question = the_window(QUESTION, 40)
         self.assertTrue(question, "a page that moves its fragment was never asked about")
@@ -85,7 +85,7 @@ class HeaderPageSpinning(BusyPage):
         return ["--header", "spin"]
 
     def test_the_user_decides_while_the_other_panes_keep_working(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         started = time.monotonic()
         self.click_first_category(main)
@@ -123,7 +123,7 @@ class HeaderBoxLeftOpen(BusyPage):
         return ["--header-box"]
 
     def test_no_page_is_taken_for_hung_while_the_box_holds_up_the_engine(self):
-        self.start("1.0.0")
+        self.start()
         self.main_window()
         box = the_window("考试软件", 15)
         self.assertTrue(box, "the header page's box did not come")
@@ -149,7 +149,7 @@ class ExamNumberLeftOpen(BusyPage):
     prepare_options = [""]
 
     def test_no_page_is_taken_for_hung_while_the_exam_number_is_shown(self):
-        self.start("1.0.0")
+        self.start()
         exam = the_window("组卷考试")
         self.assertTrue(exam, "the exam-choice window did not appear")
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_scrj.asp") >= 1))

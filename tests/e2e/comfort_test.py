@@ -35,7 +35,7 @@ def quoted(value):
 class DesktopEntry(OnTheDesktop):
     def test_every_window_names_the_menu_entry_it_belongs_to(self):
         entry, keys = desktop_entry()
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         self.menu(main, 188, 1)  # 联系我们 → 加盟我们
         partner = wait_for(lambda: program_test.windows("泽尼克司法考试训练题库 — 诚邀加盟"), 10)
@@ -69,7 +69,7 @@ class TextSizeAcrossStarts(OnTheDesktop):
         return sizes
 
     def test_each_pane_shows_the_site_at_its_size_after_a_restart(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         # The keyboard starts in the content pane; two F6 presses take it to the category pane.
         run("xdotool", "windowactivate", "--sync", str(main))
@@ -88,7 +88,7 @@ class TextSizeAcrossStarts(OnTheDesktop):
         run("wmctrl", "-c", "民法")
         self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
         since = len(self.lines("GET /tiku/zoom.asp"))
-        self.start("1.0.0")
+        self.start()
         self.main_window()
         for page, size in sizes.items():
             self.assertTrue(wait_for(lambda: self.reported(page, since)[-1:] == [size], 10),
@@ -128,7 +128,7 @@ class FindCounts(ScreenReader):
         self.assertTrue(found, "no %r among the labels %s" % (text, self.labels()))
 
     def test_the_find_bar_says_which_match_of_how_many(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         # The content pane has the focus; its start page says 编号 twice ("考试编号", "合作编号").
         self.open_find_bar(main)
@@ -160,7 +160,7 @@ class SlowPage(ScreenReader):
                 if n["role"] == "label" and n["showing"] and n["name"].startswith("正在")]
 
     def test_a_slow_page_shows_that_it_waits_until_it_comes(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         self.assertEqual(self.bubbles(), [], "a bubble after the fast loads of the start")
         ox, oy = client_origin(main)
@@ -177,7 +177,7 @@ class SlowPage(ScreenReader):
 
 class FocusFrame(OnTheDesktop):
     def test_each_f6_shows_the_pane_it_went_to(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         run("xdotool", "windowactivate", "--sync", str(main))
         pictures = []

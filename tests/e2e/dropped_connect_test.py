@@ -33,7 +33,7 @@ class VersionHostDroppingConnections(Installation):
         return {"ZARNIK_VERSION_HOST": "127.0.0.1:%d" % self.listener.getsockname()[1]}
 
     def test_the_main_window_appears_within_25_seconds(self):
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: windows("民法"), 25), "the main window did not appear within 25 s")
         # It waited for the connect: the check ran before the window.
         self.assertGreater(time.monotonic() - self.started, 15)

@@ -50,7 +50,7 @@ class OfferedFileName(Hostile, OnTheDesktop):
         return {"HOME": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, ".config")}
 
     def test_the_name_as_offered_is_a_plain_name_in_the_downloads_folder(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         dialog = click_for_save_dialog(self, main)
         time.sleep(1)
@@ -73,7 +73,7 @@ class MarkupInAnAlert(Hostile, BoxesReadAloud):
     hostile = "markup"
 
     def test_the_alert_shows_its_markup_as_written(self):
-        self.start("1.0.0")
+        self.start()
         self.main_window()
         self.assertTrue(the_window("考试软件", 15), "no box came")
         time.sleep(0.5)
@@ -85,7 +85,7 @@ class LongResultList(Hostile, BoxesReadAloud):
     hostile = "longlist"
 
     def test_an_alert_of_three_hundred_lines_keeps_them_all_in_a_box_that_fits_the_screen(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         box = the_window("考试软件", 15)
         self.assertTrue(box, "no box came")
@@ -107,7 +107,7 @@ class AlertsWithoutEnd(Hostile, OnTheDesktop):
     hostile = "slowalerts"
 
     def test_the_third_box_offers_to_stop_the_page_and_stopped_it_stays_quiet(self):
-        self.start("1.0.0")
+        self.start()
         self.main_window()
         heights = []
         box = None
@@ -144,7 +144,7 @@ class ConsoleFlood(Hostile, Installation):
 
     def flood(self, seconds):
         """Starts the program and lets the page write for `seconds`; returns the growth of its memory in KiB."""
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear")
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_MyUser.asp") >= 1))
         time.sleep(2)
@@ -182,7 +182,7 @@ class AddressTidiedWhileLoading(Hostile, Installation):
     hostile = "tidy"
 
     def test_the_page_is_loaded_once(self):
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_MyUser.asp") >= 1, 30))
         time.sleep(4)
         self.assertEqual(self.requests("GET /tiku/soft_MyUser.asp"), 1, self.lines("soft_MyUser.asp")[:3])
@@ -239,7 +239,7 @@ class LongFailedAddress(Hostile, OnTheDesktop):
         return super().server_options() + ["--fail-port", str(self.breaker.port)]
 
     def test_the_failure_page_comes_and_its_retries_end_when_the_user_goes_on(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         # The first try, and the failure page's first quiet retry two seconds after it.
         self.assertTrue(wait_for(lambda: len(self.breaker.tries()) >= 2, 20), self.breaker.starts)
@@ -266,7 +266,7 @@ class EndedByCtrlC(Installation):
         return ["--hostile", "autologin", "--lasting-login"]
 
     def test_a_login_made_just_before_ctrl_c_is_there_at_the_next_start(self):
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: self.requests("POST /tiku/soft_Login.asp") == 1), "the page did not sign in")
         time.sleep(0.5)
         # Ctrl+C in a terminal reaches every process of its foreground group: the program and the engine's.
@@ -279,7 +279,7 @@ class EndedByCtrlC(Installation):
         self.assertEqual(self.program.returncode, 0)
         self.assertEqual(program_log(self), "", "the terminal was not left quiet")
         ups = self.requests("GET /tiku/soft_up.asp")
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") > ups), "no header request")
         self.assertIn("ZARNIKSESSION=", self.lines("GET /tiku/soft_up.asp")[ups])
 

@@ -46,6 +46,12 @@ def screenshot(name):
     subprocess.run(["import", "-window", "root", os.path.join(ARGS.screenshots, name)], capture_output=True)
 
 
+def installed_version(folder):
+    """`pro` of the folder's Config.INI: the version a server answers for "no newer version"."""
+    with open(os.path.join(folder, "Config.INI"), encoding="gbk") as f:
+        return re.search(r"^pro=(.*?)\r?$", f.read(), re.MULTILINE).group(1)
+
+
 class Installation(unittest.TestCase):
     """A demo installation folder, the demo server, and the program started there."""
 
@@ -68,6 +74,7 @@ class Installation(unittest.TestCase):
         self.dir = tempfile.mkdtemp(prefix="zarnik-e2e-")
         self.install = os.path.join(self.dir, self.install_name)
         subprocess.run(["bash", ARGS.prepare, self.install, ARGS.make_jet_db] + self.prepare_options, check=True)
+        self.installed_version = installed_version(self.install)
         # A stand-in upgrader that records that it ran.
         upgrader = os.path.join(self.install, "Upgrading.exe")
         with open(upgrader, "w") as f:
@@ -111,7 +118,9 @@ class Installation(unittest.TestCase):
         self.server.wait()
         shutil.rmtree(self.dir, ignore_errors=True)
 
-    def start(self, version):
+    def start(self, version=None):
+        """Starts the program; the version server answers `version`, by default the installed one."""
+        version = self.installed_version if version is None else version
         with open(self.version_file, "w") as f:
             f.write(version)
         # A profile of its own for every run of the program, away from the developer's. No session bus unless
@@ -160,7 +169,7 @@ class Program(Installation):
         self.assertEqual(self.requests("GET /sikao/down/pro/zarnik.asp"), 1)
 
     def test_same_version_keeps_running_and_checks_twice(self):
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear")
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == 1))
         time.sleep(2)
@@ -187,7 +196,7 @@ class Program(Installation):
         self.assertFalse(os.path.exists(os.path.join(self.install, "upgrader-ran")))
 
     def test_a_close_just_before_the_ten_second_check_ends_the_process_and_nothing_else(self):
-        self.start("1.0.0")
+        self.start()
         # The showing's check marks the start of the countdown; its second check comes on the tick that
         # reads twenty seconds left, nine to ten seconds later.
         self.assertTrue(wait_for(lambda: self.requests("GET /sikao/down/pro/zarnik.asp") == 1, 30, 0.005))
@@ -206,7 +215,7 @@ class Program(Installation):
         self.assertFalse(os.path.exists(os.path.join(self.install, "upgrader-ran")))
 
     def test_a_cookie_set_just_before_the_close_is_sent_at_the_next_start(self):
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear")
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == 1))
         time.sleep(1)  # the header page's answer set the cookie a moment ago
@@ -214,7 +223,7 @@ class Program(Installation):
         run("wmctrl", "-c", "民法")
         self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15, 0.01), "the process did not end")
         sys.stderr.write("\n[close to process end: %.3f s] " % (time.monotonic() - closed))
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == 2))
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_left.asp") == 2))
         self.assertIn("ZARNIKVISIT=1", self.lines("GET /tiku/soft_left.asp")[1])
@@ -222,7 +231,7 @@ class Program(Installation):
 
     def test_a_missing_database_shows_one_error_and_the_program_goes_on(self):
         os.remove(os.path.join(self.install, "data", "$2800100$.mdb"))
-        self.start("1.0.0")
+        self.start()
         boxes = wait_for(lambda: windows("考试软件"))
         self.assertEqual(len(boxes), 1)
         screenshot("missing-database-error.png")
@@ -376,7 +385,7 @@ class BoxesReadAloud(OnTheDesktop):
 class ChineseTexts(BoxesReadAloud):
     def test_a_missing_database_is_reported_in_the_providers_chinese(self):
         os.remove(os.path.join(self.install, "data", "$2800100$.mdb"))
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(the_window("考试软件"), "no message box")
         screenshot("missing-database-chinese.png")
         # The error box's rule adds a period after any character that sorts above it, the Chinese one too.
@@ -388,7 +397,7 @@ class GbkStatusText(BoxesReadAloud):
         return ["--version-status", "404", "--version-reason", "未找到"]
 
     def test_the_servers_status_line_is_shown_as_gbk_text(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         # The checks of their own stay silent; the update window shows the failure.
         self.assertEqual(windows("考试软件"), [])
@@ -405,7 +414,7 @@ class GbkStatusText(BoxesReadAloud):
 
 class Desktop(OnTheDesktop):
     def test_information_windows_come_up_in_front_centred_on_the_main_window(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         for row, caption, size in ((0, "关于软件...", (493, 321)), (1, ".* — 诚邀加盟", (520, 345)),
                                    (2, "代理商加盟", (507, 335))):
@@ -422,7 +431,7 @@ class Desktop(OnTheDesktop):
             self.assertTrue(wait_for(lambda: not windows(caption), 5))
 
     def test_the_close_takes_every_window_off_the_screen_before_the_process_ends(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         self.menu(main, 187, 0)
         about = the_window("关于软件...", 10)
@@ -468,7 +477,7 @@ class Desktop(OnTheDesktop):
         self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15), "the process did not end")
 
     def test_the_web_site_line_is_a_link_over_its_text_only(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         self.menu(main, 187, 0)
         about = the_window("关于软件...", 10)
@@ -494,7 +503,7 @@ class Desktop(OnTheDesktop):
         screenshot("about-link-hovered.png")
 
     def test_the_update_result_stays_in_front_of_the_update_window(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         self.menu(main, 113, 0)
         update = the_window("升级更新", 10)
@@ -510,7 +519,7 @@ class Desktop(OnTheDesktop):
         self.assertTrue(wait_for(lambda: not windows("升级更新"), 5), "the update window stayed open")
 
     def test_the_login_window_where_designed_stays_above_the_reloaded_main_window(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         # Its opener lies beneath the header pane: only the keyboard reaches it.
         run("xdotool", "windowactivate", "--sync", str(main))
@@ -541,7 +550,7 @@ class Desktop(OnTheDesktop):
 
 
     def test_the_splitter_hint_comes_up_in_front_of_the_main_window_with_its_whole_text(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         x, y = client_origin(main)
         # The splitter's handle lies between the 136 px category list and the content pane.
@@ -559,7 +568,7 @@ class EmptyExamName(OnTheDesktop):
     prepare_options = [""]
 
     def test_the_exam_choice_comes_up_in_front_where_designed_and_the_caption_stays_empty(self):
-        self.start("1.0.0")
+        self.start()
         exam = the_window("组卷考试")
         self.assertTrue(exam, "the exam-choice window did not appear")
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_scrj.asp") >= 1))
@@ -663,7 +672,7 @@ class ScreenReader(OnTheDesktop):
 
 class Accessible(ScreenReader):
     def test_the_pages_reach_the_screen_reader_and_the_keyboard_starts_in_the_content_pane(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         tree = wait_for(lambda: (lambda t: t if find(t, "heading", "科目分类") else None)(self.tree()), 20, 0.5)
         self.assertTrue(tree, "the pages' contents are not in the tree")
@@ -693,7 +702,7 @@ class Accessible(ScreenReader):
         self.key(main, "Escape", "Escape")
 
     def test_the_small_windows_are_named_close_on_esc_and_answer_enter(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         for row, caption in ((0, "关于软件..."), (1, ".* — 诚邀加盟"), (2, "代理商加盟")):
             self.menu(main, 187, row)
@@ -756,7 +765,7 @@ class AccessibleExamChoice(ScreenReader):
     prepare_options = [""]
 
     def test_the_exam_choice_is_named_and_closes_on_esc(self):
-        self.start("1.0.0")
+        self.start()
         exam = the_window("组卷考试")
         self.assertTrue(exam, "the exam-choice window did not appear")
         tree = self.window_tree("组卷考试")
@@ -805,7 +814,7 @@ class DoubleScale(OnTheDesktop):
 
 class AtDoubleScale(DoubleScale):
     def test_every_window_fits_the_screen(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         # As large as the screen, title bar included, and no larger (the frame's odd device pixels round to
         # whole logical ones at 200 %).
@@ -860,7 +869,7 @@ class ExamChoiceAtDoubleScale(DoubleScale):
     prepare_options = [""]
 
     def test_the_exam_choice_fits_the_screen(self):
-        self.start("1.0.0")
+        self.start()
         exam = the_window("组卷考试")
         self.assertTrue(exam)
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_scrj.asp") >= 1))
@@ -873,7 +882,7 @@ class ServerDownAtStart(Installation):
     def test_the_failure_pages_fit_their_panes_and_reload_once_the_server_answers(self):
         self.server.terminate()
         self.server.wait()
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear")
         time.sleep(3)
         screenshot("server-down.png")
@@ -903,7 +912,7 @@ class SilentVersionServer(Installation):
         return ["--version-delay", "100000"]
 
     def test_the_main_window_appears_after_the_read_limit_and_the_program_works(self):
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: self.requests("GET /sikao/down/pro/zarnik.asp") == 1, 20))
         # The pages load while the check waits; the window follows when the check gives up, silently.
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") == 1, 10))
@@ -917,7 +926,7 @@ class EndlessVersionServer(Installation):
         return ["--version-endless"]
 
     def test_the_answer_is_cut_off_and_memory_stays_bounded(self):
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: windows("民法"), 30), "the main window did not appear")
         self.assertEqual(windows("考试软件"), [])
         # The whole program, engine processes included, as after any start.
@@ -929,7 +938,7 @@ class HeaderRefreshingItself(Installation):
         return ["--header", "reload"]
 
     def test_the_refresh_reloads_the_header_pane_and_not_the_content_pane(self):
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: self.lines("GET /tiku/soft_up_reloaded.asp"), 30),
                         "the header page was not refreshed: %s" % self.lines("GET /tiku/"))
         time.sleep(1)
@@ -945,7 +954,7 @@ class CategoryMovingWhileLoading(Installation):
         return ["--category", "script"]
 
     def test_the_move_opens_in_the_content_pane_and_the_category_page_loads_to_its_end(self):
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_list.asp?km=4 "), 30))
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_left_parsed.asp"), 10),
                         "the category page stopped at its early script: %s" % self.lines("GET /tiku/"))
@@ -959,7 +968,7 @@ class VersionServerSilentAfterItsFirstAnswer(Installation):
         return ["--version-silent-after", "1"]
 
     def test_the_ten_second_check_sends_its_request_once(self):
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: windows("民法"), 30), "the main window did not appear")
         # The second check goes on the connection the first one kept, and the server stays silent on it.
         self.assertTrue(wait_for(lambda: self.requests("GET /sikao/down/pro/zarnik.asp") == 2, 20))
@@ -1012,7 +1021,7 @@ class EnginePeer(OnTheDesktop):
 
 class PageProcessesKilled(EnginePeer):
     def test_the_panes_come_back_after_each_kill_and_the_category_still_routes(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         self.assertTrue(wait_for(lambda: self.pages_requested(1), 30))
         for times in (2, 3):
@@ -1034,7 +1043,7 @@ class PageProcessKilledUnderABox(EnginePeer):
         return ["--hostile", "alert"]
 
     def test_the_box_closes_and_the_panes_come_back(self):
-        self.start("1.0.0")
+        self.start()
         self.main_window()
         self.assertTrue(the_window("考试软件", 15), "the page's box did not come")
         self.kill_page_processes()
@@ -1048,7 +1057,7 @@ class FolderWithSeparators(Installation):
     install_name = "exam;Data Source=elsewhere;'quoted\""
 
     def test_the_database_opens_whatever_the_folder_is_called(self):
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: windows("民法"), 30), "the main window did not appear")
         time.sleep(1)
         self.assertEqual(windows("考试软件"), [], "an error box appeared")
@@ -1060,7 +1069,7 @@ class LinksThatAreNotWebPages(OnTheDesktop):
     def server_options(self):
         return ["--hostile", "links"]
 
-    def start(self, version):
+    def start(self, version=None):
         # A desktop opener that records what it was asked to open.
         fake = os.path.join(self.dir, "bin")
         os.makedirs(fake, exist_ok=True)
@@ -1094,7 +1103,7 @@ class LinksThatAreNotWebPages(OnTheDesktop):
         run("xdotool", "key", "Escape")
 
     def test_the_context_menu_opens_web_pages_alone_and_other_programs_are_asked_for(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         self.open_in_new_window(main, 0)
         popup = the_window("第2题", 10)
@@ -1145,7 +1154,7 @@ class BoxesWithoutEnd(OnTheDesktop):
 
 class AlertLoop(BoxesWithoutEnd):
     def test_the_second_box_in_a_row_offers_to_stop_the_page_and_the_window_closes_over_a_box(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         first = self.box_in_front_of(main, "alert-first.png")
         self.press_ok(str(first))
@@ -1168,7 +1177,7 @@ class AlertLoop(BoxesWithoutEnd):
         self.assertEqual(windows("考试软件"), [], "the page raised more boxes")
         run("wmctrl", "-c", "民法")
         self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15))
-        self.start("1.0.0")
+        self.start()
         self.close_with_box_open()
 
 
@@ -1176,7 +1185,7 @@ class PrintLoop(BoxesWithoutEnd):
     hostile = "prints"
 
     def test_two_hundred_prints_raise_one_dialog_and_the_window_closes_over_it(self):
-        self.start("1.0.0")
+        self.start()
         self.main_window()
         self.assertTrue(the_window("考试软件", 15), "no print dialog came")
         time.sleep(3)
@@ -1190,7 +1199,7 @@ class PopupFlood(OnTheDesktop):
         return ["--hostile", "popups"]
 
     def test_windows_open_on_a_click_alone_and_closed_ones_are_freed(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         time.sleep(1)
         self.assertEqual(len(run("wmctrl", "-l").splitlines()), 1, "forty windows opened by script")
@@ -1223,14 +1232,14 @@ class CookieBomb(Installation):
         return ["--hostile", "cookies"]
 
     def test_the_panes_load_again_after_a_page_set_cookies_without_end(self):
-        self.start("1.0.0")
+        self.start()
         self.assertTrue(wait_for(lambda: windows("民法")), "the main window did not appear")
         self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_MyUser.asp") == 1))
         time.sleep(3)
         run("wmctrl", "-c", "民法")
         self.assertTrue(wait_for(lambda: self.program.poll() is not None, 15))
         # The next start: the server accepts the panes' requests (it refuses a header over 64 KiB unlogged).
-        self.start("1.0.0")
+        self.start()
         for page in ("soft_up.asp", "soft_left.asp", "soft_MyUser.asp"):
             self.assertTrue(wait_for(lambda: self.requests("GET /tiku/" + page) >= 2, 20), page)
             cookie = self.lines("GET /tiku/" + page)[1].partition("[Cookie: ")[2]
@@ -1274,7 +1283,7 @@ class DownloadBrokenOff(Downloads):
     def test_a_file_the_server_breaks_off_keeps_one_window_says_why_and_leaves_nothing_after_cancel(self):
         folder = os.path.join(self.dir, "saved")
         os.makedirs(folder)
-        self.start("1.0.0")
+        self.start()
         _, target = self.save_into(folder)
         # The engine starts the file again by itself; one progress window follows it all the while.
         most = 0
@@ -1313,7 +1322,7 @@ class DownloadIntoAFullFolder(Downloads):
         self.addCleanup(subprocess.run, ["umount", "-l", self.full])
 
     def test_the_failure_is_reported_and_the_partial_file_goes_when_the_program_ends(self):
-        self.start("1.0.0")
+        self.start()
         self.save_into(self.full)
         self.failure_box("磁盘空间不足")
         self.assertEqual(os.listdir(self.full), ["jiangyi.txt.download"])
@@ -1330,7 +1339,7 @@ class DownloadUnderWay(Downloads):
     def test_closing_asks_first_and_the_partial_file_goes_with_the_program(self):
         folder = os.path.join(self.dir, "saved")
         os.makedirs(folder)
-        self.start("1.0.0")
+        self.start()
         self.save_into(folder)
         self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(folder, "jiangyi.txt.download")), 10))
         for answer, ends in (("Escape", False), ("Return", True)):  # 否 is the default and the escape
@@ -1357,7 +1366,7 @@ class EndedBySignal(Installation):
             with self.subTest(signal=number):
                 shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
                 logins = self.requests("POST /tiku/soft_Login.asp")
-                self.start("1.0.0")
+                self.start()
                 self.assertTrue(wait_for(lambda: self.requests("POST /tiku/soft_Login.asp") == logins + 1),
                                 "the page did not sign in")
                 time.sleep(0.5)
@@ -1366,7 +1375,7 @@ class EndedBySignal(Installation):
                 self.assertEqual(self.program.returncode, 0)
                 # The next start's first header request carries the session of the login.
                 ups = self.requests("GET /tiku/soft_up.asp")
-                self.start("1.0.0")
+                self.start()
                 self.assertTrue(wait_for(lambda: self.requests("GET /tiku/soft_up.asp") > ups), "no header request")
                 self.assertIn("ZARNIKSESSION=", self.lines("GET /tiku/soft_up.asp")[ups])
                 self.program.kill()

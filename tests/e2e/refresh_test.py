@@ -13,7 +13,7 @@ class PanesRefreshing(OnTheDesktop):
                                                                        "soft_MyUser.asp")}
 
     def test_the_header_and_the_category_pane_reload_in_place(self):
-        self.start("1.0.0")
+        self.start()
         main = self.main_window()
         self.assertTrue(wait_for(lambda: all(self.loads().values()), 20))
         x, y = client_origin(main)

@@ -119,12 +119,12 @@ class Upgrade(unittest.TestCase):
     @classmethod
     def make_packages(cls):
         subprocess.run(["cmake", "--build", ARGS.build, "--target", "package"], check=True, capture_output=True)
-        built = [n for n in os.listdir(ARGS.build) if n.startswith("zarnik_") and n.endswith("_amd64.deb")]
-        assert len(built) == 1, built
+        # This build's package, not one an earlier version of the build left beside it.
+        built = os.path.join(ARGS.build, "zarnik_%s_amd64.deb" % ARGS.version)
         cls.debs = {}
         for version in (cls.A, cls.B):
             cls.debs[version] = os.path.join(cls.dir, "zarnik_%s_amd64.deb" % version)
-            subprocess.run(["bash", ARGS.derive, os.path.join(ARGS.build, built[0]), cls.debs[version], version,
+            subprocess.run(["bash", ARGS.derive, built, cls.debs[version], version,
                             "http://%s/apt" % cls.host], check=True)
 
     @classmethod
@@ -402,7 +402,7 @@ class Upgrade(unittest.TestCase):
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
-    for name in ("build", "server", "derive", "make-repository", "key", "screenshots"):
+    for name in ("build", "version", "server", "derive", "make-repository", "key", "screenshots"):
         parser.add_argument("--" + name, required=True)
     ARGS, rest = parser.parse_known_args()
     program_test.ARGS = ARGS

@@ -37,7 +37,7 @@ TEST_P(LoginMarkers, OnlyTheExactMarkerReloadsTheMainWindow) {
     EXPECT_EQ(loaded, !GetParam().loginAccepted);
     const auto reloads = app.log.entries.filter(QStringLiteral("TForm10.")).size();
     EXPECT_EQ(reloads, GetParam().loginAccepted ? 3 : 0);
-    EXPECT_TRUE(app.form10->Visible());
+    EXPECT_TRUE(app.form10->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 #include "core/U_DBM.h"
 #include "platform/basics/JetHeader.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/OpenFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -45,8 +46,8 @@ TEST_F(DataModule, OpensTheDatabaseUnderTheCurrentDirectoryWithItsPassword) {
     WriteDatabase(u"moqire");
     EXPECT_EQ(OpenMessage(), "");
     EXPECT_TRUE(dbm.ADOConnection1.Connected());
-    // What the opener reads out of the connection: the file it opened is the one under the current directory.
-    EXPECT_EQ(ConnectionString(dbm.ADOConnection1.GetConnectionString()).Value("Data Source"), path);
+    // The file the connection opened is the one under the current directory.
+    EXPECT_TRUE(HoldsOpen(path));
 }
 
 TEST_F(DataModule, AnyFolderNameReachesTheDatabaseOpener) {
@@ -57,8 +58,7 @@ TEST_F(DataModule, AnyFolderNameReachesTheDatabaseOpener) {
         TDBM fresh{sys};
         EXPECT_NO_THROW(fresh.DataModuleCreate()) << folder;
         EXPECT_TRUE(fresh.ADOConnection1.Connected()) << folder;
-        EXPECT_EQ(ConnectionString(fresh.ADOConnection1.GetConnectionString()).Value("Data Source"),
-                  sys.currentDirectory + "/data/$2800100$.mdb");
+        EXPECT_TRUE(HoldsOpen(sys.currentDirectory + "/data/$2800100$.mdb")) << folder;
     }
 }
 

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveDialogFolder,
                                          FolderCase{"a_file", "file", false}, FolderCase{"empty", "", false},
                                          // relative to the current folder, the installation folder
                                          FolderCase{"relative", "rel:.", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct NameCase {
     const char* name;

@@ -1,4 +1,5 @@
 #include "platform/widgets/FocusOrder.h"
+#include "tests/support/CaseNames.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -44,9 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Areas, FocusOrderTest,
                                            OrderCase{"FromNowhereForwardToTheFirst", -1, true, -1, 0},
                                            OrderCase{"FromNowhereBackwardToTheLast", -1, false, -1, 2},
                                            OrderCase{"FromAHiddenAreaOnward", 1, true, 1, 2}),
-                         [](const ::testing::TestParamInfo<OrderCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 TEST(FocusOrder, NoAreaThatCanTakeTheFocusGivesNone) {
     QWidget window;

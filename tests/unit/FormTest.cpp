@@ -80,20 +80,22 @@ TEST_F(FormSemantics, QtsOwnShowAndHideGoThroughTheFormsHandlers) {
     ProbeForm form(services);
     form.show();
     EXPECT_EQ(form.shows, 1);
-    EXPECT_TRUE(form.Visible());
     EXPECT_TRUE(form.isVisible());
     form.setVisible(true);
     EXPECT_EQ(form.shows, 1);
     form.hide();
     EXPECT_EQ(form.hides, 1);
-    EXPECT_FALSE(form.Visible());
     EXPECT_FALSE(form.isVisible());
     // A show handler that hides its window again leaves it hidden, whoever asked for the showing.
     form.onShow = [&] { form.hide(); };
     form.show();
     EXPECT_EQ(form.shows, 2);
-    EXPECT_FALSE(form.Visible());
     EXPECT_FALSE(form.isVisible());
+    // ... and counted as hidden: the next showing runs its handler again.
+    form.onShow = nullptr;
+    form.show();
+    EXPECT_EQ(form.shows, 3);
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(FormSemantics, AFailingShowHandlerIsReportedAndTheWindowStillShows) {

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -504,6 +505,28 @@ TEST(HttpClientWire, RefusedPortAndConnectTimeOut) {
     ::close(listener);
 
     EXPECT_EQ(Failure(client, "http://no-such-host.invalid/"), "Socket Error # 11001\r\nHost not found.");
+}
+
+// A lookup that cannot start for want of file handles is the program's trouble, not an unknown host.
+TEST(HttpClientWire, ALookupThatCannotStartIsNotAnUnknownHost) {
+    SocketHttpClient client;
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    std::vector<int> fillers;
+    {
+        rlimit low = saved;
+        low.rlim_cur = 64;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        for (int f = ::dup(0); f >= 0; f = ::dup(0)) {
+            fillers.push_back(f);
+        }
+    }
+    const std::string failure = Failure(client, "http://no-such-host.invalid/");
+    for (int f : fillers) {
+        ::close(f);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_EQ(failure, "Socket Error # 24\r\nToo many open files");
 }
 
 } // namespace

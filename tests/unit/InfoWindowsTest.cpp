@@ -169,7 +169,7 @@ TEST_F(InfoWindows, PartnerWindowsShowTheirLinesWholeAndCloseWithTheButton) {
     app.jiameng->Show();
     EXPECT_FALSE(Child<QLabel>(app.jiameng, "Label8")->isVisible());
     Child<QPushButton>(app.jiameng, "Button1")->click();
-    EXPECT_FALSE(app.jiameng->Visible());
+    EXPECT_FALSE(app.jiameng->isVisible());
 }
 
 // Each line is as wide as its text, so its cream background ends where the text does and the web-site line
@@ -259,7 +259,7 @@ TEST_F(InfoWindows, TheWebSiteLineIsAKeyboardLinkAndEnterElsewherePressesOk) {
     EXPECT_TRUE(Child<QPushButton>(app.about, "Button1")->isDefault());
     Press(app.about, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_FALSE(app.about->Visible());
+    EXPECT_FALSE(app.about->isVisible());
 }
 
 TEST_F(InfoWindows, APartnerSentenceBrokenOverTwoLinesIsReadOnce) {

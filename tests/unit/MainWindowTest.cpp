@@ -1,3 +1,4 @@
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/Widgets.h"
 
@@ -73,10 +74,10 @@ TEST_F(MainWindow, MenuOpensTheInformationWindowsAndButton2TheLoginWindow) {
     Child<QAction>(form(), "N16")->trigger();
     Child<QAction>(form(), "N17")->trigger();
     Child<QPushButton>(form(), "Button2")->click();
-    EXPECT_TRUE(app.about->Visible());
-    EXPECT_TRUE(app.jiameng->Visible());
-    EXPECT_TRUE(app.dailishang->Visible());
-    EXPECT_TRUE(app.form1->Visible());
+    EXPECT_TRUE(app.about->isVisible());
+    EXPECT_TRUE(app.jiameng->isVisible());
+    EXPECT_TRUE(app.dailishang->isVisible());
+    EXPECT_TRUE(app.form1->isVisible());
 }
 
 TEST_F(MainWindow, SplitterHintIsShownAfterTheFirstRealMoveOnly) {
@@ -118,7 +119,7 @@ TEST_F(MainWindow, ShowingLoadsThePanesInOrderThenChecksTheVersion) {
     EXPECT_EQ(form().windowTitle(), QStringLiteral("民法"));
     EXPECT_TRUE(app.Shared().LeftPaneRedirect);
     EXPECT_TRUE(app.Shared().TopPaneRedirect);
-    EXPECT_FALSE(app.xzks->Visible());
+    EXPECT_FALSE(app.xzks->isVisible());
     EXPECT_TRUE(form().Timer1.isActive());
     EXPECT_EQ(form().CountdownStart, app.sys.now);
 }
@@ -137,7 +138,7 @@ TEST_F(MainWindow, EmptyValuesGiveEmptyParametersAndOpenTheExamWindowLast) {
              versionGet,
              QStringLiteral("Txzks.WebBrowser1 load ") + Page(QStringLiteral("soft_scrj.asp"), {})}));
     EXPECT_EQ(form().windowTitle(), QString());
-    EXPECT_TRUE(app.xzks->Visible());
+    EXPECT_TRUE(app.xzks->isVisible());
 }
 
 TEST_F(MainWindow, CategoryAndHeaderClicksOpenInTheContentPane) {
@@ -199,7 +200,7 @@ TEST_F(MainWindow, ClosingClosesTheLoginWindowAnimatesAndEndsTheProcess) {
     app.form1->Show();
     app.log.entries.clear();
     form().close();
-    EXPECT_FALSE(app.form1->Visible());
+    EXPECT_FALSE(app.form1->isVisible());
     EXPECT_EQ(Entries(), QStringList({QStringLiteral("animate TForm10 900"), QStringLiteral("exit 0")}));
 }
 
@@ -233,7 +234,7 @@ TEST_F(MainWindow, NewerVersionAtShowingTimeEndsTheProgramBeforeItIsSeenEvenDuri
               QStringList({versionGet, QStringLiteral("message 有新版本，请升级！"),
                            QStringLiteral("start Upgrading.exe"), QStringLiteral("exit 0")}));
     EXPECT_FALSE(app.Shared().TopPaneRedirect);
-    EXPECT_FALSE(app.xzks->Visible());
+    EXPECT_FALSE(app.xzks->isVisible());
     EXPECT_FALSE(form().isVisible());
 }
 
@@ -324,9 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, MainWindowOnScreen,
                                            ScreenCase{"PrimaryBelowAnother", QRect(0, 1024, 1280, 800)},
                                            ScreenCase{"PanelAlongTheTop", QRect(0, 32, 1920, 1048)},
                                            ScreenCase{"ScaledTo200Percent", QRect(0, 0, 960, 540)}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 } // namespace
 

@@ -1,10 +1,14 @@
 #include "platform/widgets/SystemCalls.h"
+#include "platform/widgets/EndingSignals.h"
 #include "tests/support/CaseNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -48,6 +52,28 @@ TEST(FindProgram, TheUpgradersWindowsNameFindsThePackagesUpgrader) {
     EXPECT_EQ(PosixSystemCalls::FindProgram("Other.exe", dir, "", ""), "");
     make(QStringLiteral("Upgrading.exe")); // a program of the very name still comes first
     EXPECT_EQ(PosixSystemCalls::FindProgram("Upgrading.exe", "", "", dir), dir + "/Upgrading.exe");
+}
+
+// The end goes on whatever failed while the profile was written out, but not as a clean end: the log says
+// what failed and the exit status that something did.
+TEST(ExitProcessDeathTest, AFailureWhileWritingOutIsLoggedAndEndsUnclean) {
+    PosixSystemCalls sys;
+    sys.beforeExit = [] { throw std::runtime_error("disk full"); };
+    EXPECT_EXIT(sys.ExitProcess(0), ::testing::ExitedWithCode(1), "not written out.*disk full");
+    sys.beforeExit = [] {};
+    EXPECT_EXIT(sys.ExitProcess(0), ::testing::ExitedWithCode(0), "");
+}
+
+// Likewise the ending on a signal: a failure in it still ends the process, told as a failure.
+TEST(ExitProcessDeathTest, AFailingEndingOnASignalIsLoggedAndEndsUnclean) {
+    const auto endOnTerm = [] {
+        EndOnSignals([] { throw std::runtime_error("profile locked"); });
+        ::raise(SIGTERM);
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    };
+    EXPECT_EXIT(endOnTerm(), ::testing::ExitedWithCode(1), "ending on signal 15 failed.*profile locked");
 }
 
 // The About window's web-site line opens what a person reads or writes to, and nothing that would run.

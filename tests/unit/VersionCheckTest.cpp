@@ -94,7 +94,7 @@ TEST_F(VersionCheck, TheTenSecondCheckWhileTheShowingsCheckWaitsIsSkippedQuietly
 TEST_F(VersionCheck, ChoosingUpdateSwitchesTheAutomaticCheckOffForGood) {
     Child<QAction>(form(), "N4")->trigger();
     EXPECT_EQ(app.Shared().ManualUpdateChosen, "1");
-    EXPECT_TRUE(app.form7->Visible());
+    EXPECT_TRUE(app.form7->isVisible());
     EXPECT_EQ(Child<QLabel>(app.form7, "Label1")->text(), QStringLiteral("当前版本: 2.0"));
     const auto* label6 = Child<QLabel>(app.form7, "Label6");
     EXPECT_EQ(label6->font().family(), QStringLiteral("宋体"));
@@ -113,7 +113,7 @@ TEST_F(VersionCheck, UpdateWindowSaysWhenTheVersionIsCurrentAndHides) {
     app.UpdateHttp().answers.push_back({true, "2.0"});
     Child<QPushButton>(app.form7, "Button1")->click();
     EXPECT_EQ(app.log.entries.last(), QStringLiteral("message 已经是新版本了！"));
-    EXPECT_FALSE(app.form7->Visible());
+    EXPECT_FALSE(app.form7->isVisible());
     EXPECT_EQ(Child<QPushButton>(app.form7, "Button1")->text(), QStringLiteral("正在升级"));
 }
 
@@ -184,7 +184,7 @@ TEST_F(VersionCheck, AnUpgraderThatCannotStartIsSaidWithTheSiteAndTheProgramGoes
     EXPECT_EQ(app.log.entries.mid(1),
               QStringList({QStringLiteral("message 有新版本，请升级！"),
                            QStringLiteral("start Upgrading.exe failed"), notStarted}));
-    EXPECT_FALSE(app.form7->Visible());
+    EXPECT_FALSE(app.form7->isVisible());
     EXPECT_TRUE(form().isVisible());
 }
 
