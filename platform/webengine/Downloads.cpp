@@ -191,12 +191,9 @@ private:
         }
     }
 
+    // The user gave up: the file stops as at the process's end, and its window goes.
     void GiveUp() {
-        if (request_) {
-            disconnect(request_, nullptr, this, nullptr);
-            request_->cancel();
-        }
-        RemovePartial();
+        Abandon();
         End();
     }
 
