@@ -182,8 +182,10 @@ TEST_F(Browser, AFileOfAWindowThatClosedIsSavedOrDroppedButNeverTakesTheProgramD
     EXPECT_TRUE(QFile::exists(app->dialogs.saveFileName));
     app->dialogs.whileOpen = nullptr;
 
-    // Closed before the server answered: the engine drops a file whose window has gone, and nobody is asked.
+    // Closed before the server answered: the engine drops a file whose frame has gone, and nobody is asked;
+    // should an engine offer it all the same, it is saved like any other.
     app->log.entries.clear();
+    app->dialogs.saveFileName = files.filePath(QStringLiteral("late.txt"));
     closing = OpenOffering(QStringLiteral("?held=1"));
     ASSERT_FALSE(closing.isNull());
     ASSERT_TRUE(
@@ -192,7 +194,10 @@ TEST_F(Browser, AFileOfAWindowThatClosedIsSavedOrDroppedButNeverTakesTheProgramD
     ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
     RunJs(Pane(), QStringLiteral("fetch('release.asp')"));
     Settle(2000);
-    EXPECT_EQ(app->log.entries, QStringList());
+    EXPECT_TRUE(app->log.entries.isEmpty() || WaitFor([&] {
+                    return Logged(QStringLiteral("message 下载完成：") + app->dialogs.saveFileName);
+                }))
+        << app->log.entries.join(u'\n').toStdString();
 }
 
 TEST_F(Browser, PrintingWithoutAPrinterWritesAPdf) {
