@@ -7,7 +7,6 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/EndingSignals.h"
 #include "platform/widgets/SystemCalls.h"
-#include "platform/widgets/Translations.h"
 #include "platform/widgets/WindowSystem.h"
 #include "resources/Skin.h"
 #include "upgrade/Upgrade.h"
@@ -15,14 +14,10 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    PrepareBrowserEngine();
-    // The web engine shares its GPU context with the widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    UseChineseForQtTexts(app);
+    const auto app = StartBrowserEngine(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zarnik"));
     window_system::NameDesktopEntry(QStringLiteral(ZARNIK_DESKTOP_ID));
-    skin::Apply(app);
+    skin::Apply(*app);
 
     QtDialogs dialogs;
     EngineContext engine(dialogs);

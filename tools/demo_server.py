@@ -13,6 +13,7 @@ import http.server
 import os
 import secrets
 import sys
+import threading
 import time
 import urllib.parse
 
@@ -222,6 +223,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "/tiku/auth.asp": self.auth,
             "/tiku/closing.asp": lambda: self.send(200, page("自动关闭", "<p>本窗口即将关闭。</p><script>"
                                                               "setTimeout(function(){window.close()},300)</script>")),
+            # Asks for a file at once, held back by the server with ?held=1 (see download): the window may
+            # close before its file is offered.
+            "/tiku/offerfile.asp": lambda: self.send(200, page("下载讲义", "<p>正在下载讲义。</p><script>"
+                                                                "var a=document.createElement('a');"
+                                                                "a.href='download.asp'+location.search;"
+                                                                "a.download='';document.body.appendChild(a);"
+                                                                "a.click()</script>")),
+            "/tiku/release.asp": self.release,
             "/tiku/loaded.asp": lambda: self.send(204, b"", "text/plain"),
             "/tiku/zoom.asp": lambda: self.send(204, b"", "text/plain"),
             "/tiku/slow.asp": self.slow,
@@ -395,6 +404,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send(200, page("学习工具", body))
 
     def download(self):
+        if self.query().get("held"):
+            # Answered only once release.asp was asked for (a minute at most).
+            self.server.released.wait(60)
         size = min(int(self.query().get("size", "0") or 0), 1 << 30)
         data = ("司法考试讲义\r\n" * 4).encode(GBK) + b"x" * size
         cut = self.server.download_break_after if self.server.download_break_after >= 0 else \
@@ -418,6 +430,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except OSError:
             pass
         self.close_connection = True
+
+    def release(self):
+        self.server.released.set()
+        self.send(204, b"", "text/plain")
 
     def auth(self):
         expected = "Basic " + base64.b64encode(b"demo:demo").decode("ascii")
@@ -540,6 +556,7 @@ def main():
     server.header_box = args.header_box
     server.download_break_after = args.download_break_after
     server.download_hold_after = args.download_hold_after
+    server.released = threading.Event()
     server.version_delay = args.version_delay
     server.version_endless = args.version_endless
     server.version_reason = args.version_reason

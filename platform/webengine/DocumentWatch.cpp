@@ -2,15 +2,16 @@
 
 #include "platform/browser/Schemes.h"
 #include "platform/webengine/EngineLog.h"
-#include "platform/webengine/EnginePage.h"
+#include "platform/webengine/PageHost.h"
 
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
 
-DocumentWatch::DocumentWatch(EnginePage& page) : QObject(&page), page_(page) {
+DocumentWatch::DocumentWatch(PageHost& page) : QObject(&page.Page()), page_(page) {
     // A navigation that commits while another load is still reported may never get a finished signal of
     // its own.
-    connect(&page_, &QWebEnginePage::urlChanged, this, &DocumentWatch::Check);
+    connect(&page_.Page(), &QWebEnginePage::urlChanged, this, &DocumentWatch::Check);
 }
 
 void DocumentWatch::Check() {
@@ -36,7 +37,8 @@ void DocumentWatch::CheckAgain(int check, int triesLeft) {
                     return;
                 }
                 if (triesLeft <= 0) {
-                    qCWarning(lcEngine) << "gave up waiting for a document to finish loading:" << page_.url();
+                    qCWarning(lcEngine)
+                        << "gave up waiting for a document to finish loading:" << page_.Page().url();
                     return;
                 }
                 QTimer::singleShot(kCheckMs, this,

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QUrl>
 
-class EnginePage;
+class PageHost;
 
 // Reports each document of a page once, when it has loaded. The engine's own finished signal is not enough:
 // it drops the one of a navigation that commits while another load is still reported, and the one of a page
@@ -12,7 +12,7 @@ class EnginePage;
 class DocumentWatch final : public QObject {
     Q_OBJECT
 public:
-    explicit DocumentWatch(EnginePage& page);
+    explicit DocumentWatch(PageHost& page);
 
     // Asks the current document; one still loading is asked again every so often, for up to two minutes.
     void Check();
@@ -27,6 +27,6 @@ private:
     static constexpr int kCheckMs = 100;
     static constexpr int kChecks = 1200;
 
-    EnginePage& page_;
+    PageHost& page_;
     int check_ = 0;
 };

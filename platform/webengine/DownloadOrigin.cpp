@@ -1,16 +1,23 @@
 #include "platform/webengine/DownloadOrigin.h"
 
+#include <QWebEngineDownloadRequest>
+#include <QtGlobal>
+
+// The engine's page() asks the page's client without looking whether there is one, and there is none once
+// the page that offered the file has gone. It looks first from Qt WebEngine 6.6.2 on (6.7.0 and later alike):
+// https://github.com/qt/qtwebengine/commit/3c6056d062c3b94ff9031cb4931a59de06137d1b (QTBUG-119763), taken
+// to the 6.6 branch as https://github.com/qt/qtwebengine/commit/0aad55db5c1df97539c992f2ee92a3daa78c8a5e.
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 2)
+
 #include <QPointer>
 #include <QUrl>
-#include <QWebEngineDownloadRequest>
 
 namespace {
 
-// What Qt WebEngine 6.4 keeps behind a download request, field by field. Its page() asks a pointer there
-// without looking whether it is null, and it is null once the page that offered the file has gone. The
-// private header that declares these fields cannot be included outside the engine's own build, so they are
-// laid out again here — and believed only when the layout proves itself: the field that points back at the
-// request must do so.
+// What Qt WebEngine keeps behind a download request, field by field: the same from 6.2 to the fix (the
+// private header's only changes were default values). The private header cannot be included outside the
+// engine's own build, so the fields are laid out again here, read only, and believed only when the layout
+// proves itself: the field that points back at the request must do so.
 struct RequestInside {
     bool downloadFinished;
     quint32 downloadId;
@@ -41,14 +48,23 @@ struct Peek : QWebEngineDownloadRequest {
     }
 };
 
+// Whether page() may be asked: the request has a page client.
+bool HasPage(const QWebEngineDownloadRequest& request) {
+    const auto* inside = static_cast<const RequestInside*>(Peek::Inside(request));
+    // Gone, or a layout this code does not know: no page rather than a crash.
+    return inside && inside->request == &request && inside->pageClient;
+}
+
 } // namespace
 
 QWebEnginePage* DownloadOrigin(const QWebEngineDownloadRequest& request) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    const auto* inside = static_cast<const RequestInside*>(Peek::Inside(request));
-    if (!inside || inside->request != &request || !inside->pageClient) {
-        return nullptr; // gone, or a layout this code does not know: no page rather than a crash
-    }
-#endif
+    return HasPage(request) ? request.page() : nullptr;
+}
+
+#else
+
+QWebEnginePage* DownloadOrigin(const QWebEngineDownloadRequest& request) {
     return request.page();
 }
+
+#endif

@@ -29,6 +29,27 @@ namespace downloads {
 
 namespace {
 
+// A stop is put in words by the engine's reason code (download_rules::ReasonText): each code the engine names
+// must still be the one those words were written for. (31, 38, 39, 41 and 50 come from the browser beneath
+// and have no name in the engine.)
+constexpr bool Coded(QWebEngineDownloadRequest::DownloadInterruptReason reason, int code) {
+    return static_cast<int>(reason) == code;
+}
+using Stop = QWebEngineDownloadRequest;
+static_assert(Coded(Stop::NoReason, 0) && Coded(Stop::FileFailed, 1) && Coded(Stop::FileAccessDenied, 2) &&
+              Coded(Stop::FileNoSpace, 3) && Coded(Stop::FileNameTooLong, 5) &&
+              Coded(Stop::FileTooLarge, 6) && Coded(Stop::FileVirusInfected, 7) &&
+              Coded(Stop::FileTransientError, 10) && Coded(Stop::FileBlocked, 11) &&
+              Coded(Stop::FileSecurityCheckFailed, 12) && Coded(Stop::FileTooShort, 13) &&
+              Coded(Stop::FileHashMismatch, 14));
+static_assert(Coded(Stop::NetworkFailed, 20) && Coded(Stop::NetworkTimeout, 21) &&
+              Coded(Stop::NetworkDisconnected, 22) && Coded(Stop::NetworkServerDown, 23) &&
+              Coded(Stop::NetworkInvalidRequest, 24));
+static_assert(Coded(Stop::ServerFailed, 30) && Coded(Stop::ServerBadContent, 33) &&
+              Coded(Stop::ServerUnauthorized, 34) && Coded(Stop::ServerCertProblem, 35) &&
+              Coded(Stop::ServerForbidden, 36) && Coded(Stop::ServerUnreachable, 37) &&
+              Coded(Stop::UserCanceled, 40));
+
 // The engine reports a stop and, for a network failure, starts again by itself at once (five times at
 // most); a stop that lasts this long is the user's to decide.
 constexpr int kSettleMs = 1000;
@@ -191,12 +212,9 @@ private:
         }
     }
 
+    // The user gave up: the file stops as at the process's end, and its window goes.
     void GiveUp() {
-        if (request_) {
-            disconnect(request_, nullptr, this, nullptr);
-            request_->cancel();
-        }
-        RemovePartial();
+        Abandon();
         End();
     }
 
@@ -286,7 +304,9 @@ void Downloads::Requested(QWebEngineDownloadRequest* request) {
     QWebEnginePage* origin = DownloadOrigin(*request);
     auto* page = qobject_cast<EnginePage*>(origin);
     QWidget* view = origin ? QWebEngineView::forPage(origin) : nullptr;
-    // The window may close while the user is asked about the page's files.
+    // The window may close while the user is asked (a page that closes its own window, or one closed while
+    // the user is asked about the page's files): its file still goes where the user says, with a progress
+    // window of its own.
     const QPointer<QWidget> owner = view ? view->window() : nullptr;
     if (page && !MayAskWhereToSave(*page, owner)) {
         if (guard) {

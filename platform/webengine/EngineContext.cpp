@@ -4,6 +4,7 @@
 #include "platform/webengine/CookieKeeper.h"
 #include "platform/webengine/Downloads.h"
 #include "platform/webengine/EngineLog.h"
+#include "platform/webengine/EnginePage.h"
 #include "platform/webengine/ZoomMemory.h"
 #include "platform/widgets/Errors.h"
 
@@ -48,6 +49,10 @@ EngineContext::EngineContext(Dialogs& dialogs)
 }
 
 EngineContext::~EngineContext() = default;
+
+PageShared EngineContext::ForPages() {
+    return PageShared{profile_, dialogs_, [this] { return OpenWindow(); }};
+}
 
 bool EngineContext::Downloading() const {
     return profile_ && downloads_->Running();

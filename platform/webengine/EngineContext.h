@@ -5,6 +5,7 @@
 #include <functional>
 
 class EnginePage;
+struct PageShared;
 class QWebEngineProfile;
 class ZoomMemory;
 namespace downloads {
@@ -28,6 +29,8 @@ public:
     Dialogs& dialogs() { return dialogs_; }
     // The text sizes the user chose, per pane and site, across starts.
     ZoomMemory& Zoom() { return *zoom_; }
+    // What each page of the program is made with: the profile, the dialogs and the way to its own windows.
+    PageShared ForPages();
     // Whether a page's file is being saved.
     bool Downloading() const;
 

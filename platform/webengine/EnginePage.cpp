@@ -2,7 +2,6 @@
 
 #include "platform/browser/Schemes.h"
 #include "platform/webengine/DocumentWatch.h"
-#include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EngineLog.h"
 #include "platform/webengine/HangQuestion.h"
 #include "platform/webengine/NavigationGate.h"
@@ -64,15 +63,15 @@ void PaceConsole(QWebEnginePage& page) {
 // (QT_LOGGING_RULES="zarnik.page.console=true"), and bounded in pace and size either way.
 Q_LOGGING_CATEGORY(lcPageConsole, "zarnik.page.console", QtWarningMsg)
 
-EnginePage::EnginePage(EngineContext& engine, Decide decide, QObject* parent)
-    : QWebEnginePage(engine.Profile(), parent), externalLinks_(engine.dialogs()), boxes_(engine.dialogs()),
+EnginePage::EnginePage(const PageShared& shared, Decide decide, QObject* parent)
+    : QWebEnginePage(shared.profile, parent), externalLinks_(shared.dialogs), boxes_(shared.dialogs),
       popups_(
-          *this, [&engine]() -> QWebEnginePage* { return engine.OpenWindow(); },
+          *this, [open = shared.openWindow]() -> QWebEnginePage* { return open ? open() : nullptr; },
           [this](const QUrl& url) { Q_EMIT PopupBlocked(url); }),
-      gate_(new NavigationGate(*this, std::move(decide),
-                               [this](const QUrl& url) { return keeper_ && keeper_->IsRetryOf(url); })),
       documents_(new DocumentWatch(*this)), hangs_(new HangWatch(*this)),
-      keeper_(new PageKeeper(*this, *documents_, *hangs_)) {
+      keeper_(new PageKeeper(*this, *documents_, *hangs_)),
+      gate_(new NavigationGate(*this, std::move(decide),
+                               [keeper = keeper_](const QUrl& url) { return keeper->IsRetryOf(url); })) {
     PaceConsole(*this);
     // Failures get the program's own page instead of the engine's English one.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);

@@ -4,7 +4,9 @@
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/PopupWindow.h"
 #include "platform/webengine/WebEngineBackend.h"
+#include "platform/widgets/Translations.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QLoggingCategory>
 #include <QQuickWindow>
@@ -83,6 +85,14 @@ void PrepareBrowserEngine() {
     QLoggingCategory::setFilterRules(
         quietSandbox ? QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false")
                      : QStringLiteral("qt.webenginecontext.info=false"));
+}
+
+std::unique_ptr<QApplication> StartBrowserEngine(int& argc, char** argv) {
+    PrepareBrowserEngine();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    UseChineseForQtTexts(*app);
+    return app;
 }
 
 void UseBrowserEngine(EngineContext& engine) {

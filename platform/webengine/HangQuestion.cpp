@@ -1,14 +1,15 @@
 #include "platform/webengine/HangQuestion.h"
 
 #include "platform/webengine/EngineLog.h"
-#include "platform/webengine/EnginePage.h"
 #include "platform/webengine/HangWatch.h"
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
-HangQuestion::HangQuestion(EnginePage& page, HangWatch& watch) : QObject(&page), page_(page), watch_(watch) {
+HangQuestion::HangQuestion(QWebEnginePage& page, HangWatch& watch)
+    : QObject(&page), page_(page), watch_(watch) {
     connect(&watch_, &HangWatch::Unanswered, this, &HangQuestion::Ask);
     connect(&watch_, &HangWatch::Answered, this, &HangQuestion::Close);
 }

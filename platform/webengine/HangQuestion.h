@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QPointer>
 
-class EnginePage;
 class HangWatch;
 class QMessageBox;
+class QWebEnginePage;
 
 // Asks the user about a page that has stopped answering: 等待 (wait on) or 停止页面 (stop it). The box is
 // modal to the page's own window alone and does not wait in a loop of its own, so the other windows and
@@ -13,7 +13,7 @@ class QMessageBox;
 class HangQuestion final : public QObject {
     Q_OBJECT
 public:
-    HangQuestion(EnginePage& page, HangWatch& watch);
+    HangQuestion(QWebEnginePage& page, HangWatch& watch);
     ~HangQuestion() override;
 
     static QString Caption();
@@ -22,7 +22,7 @@ private:
     void Ask();
     void Close();
 
-    EnginePage& page_;
+    QWebEnginePage& page_;
     HangWatch& watch_;
     QPointer<QMessageBox> box_;
 };

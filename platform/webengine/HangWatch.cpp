@@ -1,24 +1,25 @@
 #include "platform/webengine/HangWatch.h"
 
 #include "platform/webengine/EngineHold.h"
-#include "platform/webengine/EnginePage.h"
+#include "platform/webengine/PageHost.h"
 
 #include <QFile>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
 
 #include <utility>
 
-HangWatch::HangWatch(EnginePage& page) : QObject(&page), page_(page), timer_(new QTimer(this)) {
+HangWatch::HangWatch(PageHost& page) : QObject(&page.Page()), page_(page), timer_(new QTimer(this)) {
     timer_->setInterval(kAskEveryMs);
     connect(timer_, &QTimer::timeout, this, &HangWatch::Tick);
     timer_->start();
     // An answer from a document that has gone away never comes; the engine drops the question with it. A
     // move within the document (its fragment, its history entry) keeps the document, and the answer comes:
     // such a move says nothing about whether the page is busy.
-    connect(&page_, &QWebEnginePage::loadStarted, this, &HangWatch::Forget);
-    connect(&page_, &QWebEnginePage::renderProcessTerminated, this, &HangWatch::Forget);
-    connect(&page_, &QWebEnginePage::renderProcessPidChanged, this, &HangWatch::Forget);
+    connect(&page_.Page(), &QWebEnginePage::loadStarted, this, &HangWatch::Forget);
+    connect(&page_.Page(), &QWebEnginePage::renderProcessTerminated, this, &HangWatch::Forget);
+    connect(&page_.Page(), &QWebEnginePage::renderProcessPidChanged, this, &HangWatch::Forget);
 }
 
 void HangWatch::Forget() {
@@ -89,7 +90,7 @@ void HangWatch::Tick() {
         slowTicks_ = 0;
         return;
     }
-    if (page_.renderProcessPid() <= 0) {
+    if (page_.Page().renderProcessPid() <= 0) {
         Forget();
         return;
     }
@@ -111,7 +112,7 @@ void HangWatch::Tick() {
 
 HangWatch::UserWait::UserWait(HangWatch& watch) : watch_(watch) {
     if (watch_.userWaits_++ == 0) {
-        watch_.waitingPid_ = watch_.page_.renderProcessPid();
+        watch_.waitingPid_ = watch_.page_.Page().renderProcessPid();
         // Looked at more often than it is asked: the user is looking at a box that may be dead.
         watch_.timer_->setInterval(kLookWhileWaitingMs);
     }

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class EnginePage;
+class PageHost;
 class QTimer;
 
 // Notices a page that has stopped answering (a script that runs long, a synchronous request to a slow
@@ -18,7 +18,7 @@ class QTimer;
 class HangWatch final : public QObject {
     Q_OBJECT
 public:
-    explicit HangWatch(EnginePage& page);
+    explicit HangWatch(PageHost& page);
 
     // While one of these lives, the page waits for the user and is not watched.
     class UserWait {
@@ -64,7 +64,7 @@ private:
     void Withdraw();
     void TookAnswer(int generation);
 
-    EnginePage& page_;
+    PageHost& page_;
     QTimer* timer_;
     int generation_ = 0;
     bool asking_ = false;

@@ -5,8 +5,8 @@
 #include "platform/webengine/Cancelled.h"
 #include "platform/webengine/DocumentWatch.h"
 #include "platform/webengine/EngineLog.h"
-#include "platform/webengine/EnginePage.h"
 #include "platform/webengine/HangWatch.h"
+#include "platform/webengine/PageHost.h"
 #include "platform/widgets/Errors.h"
 
 #include <QTimer>
@@ -16,13 +16,13 @@
 #include <csignal>
 #include <unistd.h>
 
-PageKeeper::PageKeeper(EnginePage& page, DocumentWatch& documents, HangWatch& hangs)
-    : QObject(&page), page_(page), documents_(documents), retryTimer_(new QTimer(this)),
-      recoverTimer_(new QTimer(this)) {
+PageKeeper::PageKeeper(PageHost& page, DocumentWatch& documents, HangWatch& hangs)
+    : QObject(&page.Page()), host_(page), page_(page.Page()), documents_(documents),
+      retryTimer_(new QTimer(this)), recoverTimer_(new QTimer(this)) {
     retryTimer_->setSingleShot(true);
     connect(retryTimer_, &QTimer::timeout, this, &PageKeeper::RetryFailedAddress);
     recoverTimer_->setSingleShot(true);
-    connect(recoverTimer_, &QTimer::timeout, this, [this] { page_.LoadDecided(recoverUrl_); });
+    connect(recoverTimer_, &QTimer::timeout, this, [this] { host_.LoadDecided(recoverUrl_); });
     connect(&page_, &QWebEnginePage::loadingChanged, this, &PageKeeper::OnLoadingChanged);
     connect(&page_, &QWebEnginePage::renderProcessTerminated, this, &PageKeeper::OnProcessEnded);
     connect(&hangs, &HangWatch::Hung, this, &PageKeeper::OnHung);
@@ -99,7 +99,7 @@ void PageKeeper::ShowFailurePage(const QUrl& url, load_failure::Kind kind, int c
     QTimer::singleShot(0, this, [this, html, url] {
         if (failedUrl_ == url) {
             failurePageStarting_ = true;
-            page_.ShowLocalPage(html, url);
+            host_.ShowLocalPage(html, url);
         }
     });
 }
@@ -115,7 +115,7 @@ void PageKeeper::RetryFailedAddress() {
         return;
     }
     retriedUrl_ = failedUrl_;
-    page_.LoadDecided(*failedUrl_);
+    host_.LoadDecided(*failedUrl_);
 }
 
 QUrl PageKeeper::Shown() const {

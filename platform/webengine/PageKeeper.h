@@ -9,8 +9,8 @@
 #include <optional>
 
 class DocumentWatch;
-class EnginePage;
 class HangWatch;
+class PageHost;
 class QTimer;
 class QWebEngineLoadingInfo;
 
@@ -22,7 +22,7 @@ class QWebEngineLoadingInfo;
 class PageKeeper final : public QObject {
     Q_OBJECT
 public:
-    PageKeeper(EnginePage& page, DocumentWatch& documents, HangWatch& hangs);
+    PageKeeper(PageHost& page, DocumentWatch& documents, HangWatch& hangs);
 
     // The failure page's retry link asks for the address that failed: it was decided on when it was first
     // asked for.
@@ -42,7 +42,8 @@ private:
     // The address the page showed, to load again.
     QUrl Shown() const;
 
-    EnginePage& page_;
+    PageHost& host_;
+    QWebEnginePage& page_;
     DocumentWatch& documents_;
 
     // The address whose failure the local page explains, while it is shown.

@@ -1,5 +1,6 @@
 #include "platform/webengine/PopupWindow.h"
 
+#include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/PaneView.h"
 #include "platform/webengine/PopupBar.h"
@@ -10,8 +11,8 @@
 PopupWindow::PopupWindow(EngineContext& engine)
     : QWidget(nullptr, Qt::Window), view_(new PaneView(engine, true, this)),
       page_(new EnginePage(
-          engine, [](const QUrl&, QWebEnginePage::NavigationType, bool, const QString&) { return true; },
-          view_)) {
+          engine.ForPages(),
+          [](const QUrl&, QWebEnginePage::NavigationType, bool, const QString&) { return true; }, view_)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ApplicationTitle());
     resize(900, 640);

@@ -1,5 +1,6 @@
 #include "platform/webengine/WebEngineBackend.h"
 
+#include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EnginePage.h"
 #include "platform/webengine/PaneView.h"
 #include "platform/webengine/PopupBar.h"
@@ -9,7 +10,7 @@
 WebEngineBackend::WebEngineBackend(WebBrowserHost& pane, EngineContext& engine)
     : pane_(pane), view_(new PaneView(engine, pane.BrowserControls(), &pane.Widget())),
       page_(new EnginePage(
-          engine,
+          engine.ForPages(),
           // The pane decides about every navigation its page starts.
           [&pane](const QUrl& url, QWebEnginePage::NavigationType, bool, const QString& characterSet) {
               return pane.NavigationRequested(url, characterSet);

@@ -57,6 +57,29 @@ protected:
         }
         return found;
     }
+    // Opens a window, by the user's click, on a page that offers a file at once (`query` to the file's
+    // address); returns the window.
+    PopupWindow* OpenOffering(const QString& query) {
+        RunJs(Pane(),
+              QStringLiteral("var o=document.getElementById('offer');if(o)o.remove();"
+                             "var b=document.createElement('button');b.id='offer';b.textContent='讲义';"
+                             "b.style='position:fixed;left:0;top:0;width:120px;height:40px';"
+                             "b.onclick=function(){window.open('offerfile.asp%1')};"
+                             "document.body.appendChild(b)")
+                  .arg(query));
+        const QList<PopupWindow*> before = Popups();
+        ClickByHand("offer");
+        PopupWindow* opened = nullptr;
+        WaitFor([&] {
+            for (PopupWindow* popup : Popups()) {
+                if (!before.contains(popup)) {
+                    opened = popup;
+                }
+            }
+            return opened != nullptr;
+        });
+        return opened;
+    }
     QString Title(WebBrowser& pane) { return RunJs(pane, QStringLiteral("document.title")).toString(); }
     bool Logged(const QString& entry) { return app->log.entries.contains(entry); }
 
@@ -155,6 +178,42 @@ TEST_F(Browser, ThirtyFilesAScriptOffersRaiseOneSaveDialogAndOneQuestion) {
     Settle(1000); // the other files' requests, all refused by now
     EXPECT_EQ(count("save"), 1);
     EXPECT_EQ(count("confirm"), 1);
+}
+
+TEST_F(Browser, AFileOfAWindowThatClosedIsSavedOrDroppedButNeverTakesTheProgramDown) {
+    app->dialogs.saveFileName = files.filePath(QStringLiteral("kept.txt"));
+
+    // Closed while the user is in the save dialog (the page's own window.close()): the file is still saved.
+    QPointer<QWidget> closing;
+    app->dialogs.whileOpen = [&] {
+        if (closing) {
+            closing->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    closing = OpenOffering(QString());
+    ASSERT_TRUE(
+        WaitFor([&] { return Logged(QStringLiteral("message 下载完成：") + app->dialogs.saveFileName); }));
+    EXPECT_TRUE(closing.isNull());
+    EXPECT_TRUE(QFile::exists(app->dialogs.saveFileName));
+    app->dialogs.whileOpen = nullptr;
+
+    // Closed before the server answered: the engine drops a file whose frame has gone, and nobody is asked;
+    // should an engine offer it all the same, it is saved like any other.
+    app->log.entries.clear();
+    app->dialogs.saveFileName = files.filePath(QStringLiteral("late.txt"));
+    closing = OpenOffering(QStringLiteral("?held=1"));
+    ASSERT_FALSE(closing.isNull());
+    ASSERT_TRUE(
+        WaitFor([&] { return server.RequestLines().join(u'\n').contains(QStringLiteral("held=1")); }));
+    closing->close();
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    RunJs(Pane(), QStringLiteral("fetch('release.asp')"));
+    Settle(2000);
+    EXPECT_TRUE(app->log.entries.isEmpty() || WaitFor([&] {
+                    return Logged(QStringLiteral("message 下载完成：") + app->dialogs.saveFileName);
+                }))
+        << app->log.entries.join(u'\n').toStdString();
 }
 
 TEST_F(Browser, PrintingWithoutAPrinterWritesAPdf) {

@@ -1,6 +1,5 @@
 #include "platform/webengine/EngineContext.h"
 #include "platform/webengine/EngineSetup.h"
-#include "platform/widgets/Translations.h"
 #include "tests/e2e/EngineForTests.h"
 
 #include <QApplication>
@@ -25,10 +24,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
-    PrepareBrowserEngine();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    UseChineseForQtTexts(app);
+    const auto app = StartBrowserEngine(argc, argv);
     e2e::DialogsOfTheTest dialogs;
     EngineContext context(dialogs);
     pageDialogs = &dialogs;

@@ -77,6 +77,9 @@ std::optional<Dialogs::Credentials> RecordingDialogs::AskCredentials(QWidget* ow
 
 QString RecordingDialogs::AskSaveFileName(QWidget* owner, const QString& suggestedPath, const QString&) {
     log_.Add(QStringLiteral("save[%1] %2").arg(OwnerName(owner), suggestedPath));
+    if (whileOpen) {
+        whileOpen();
+    }
     return saveFileName;
 }
 
