@@ -510,6 +510,9 @@ TEST(HttpClientWire, RefusedPortAndConnectTimeOut) {
 // A lookup that cannot start for want of file handles is the program's trouble, not an unknown host.
 TEST(HttpClientWire, ALookupThatCannotStartIsNotAnUnknownHost) {
     SocketHttpClient client;
+    // The same failure with handles to spare first: the sanitizers' runtime needs handles of its own the
+    // first time it checks a type on this path, and would report the types as broken without them.
+    EXPECT_EQ(Failure(client, "http://no-such-host.invalid/"), "Socket Error # 11001\r\nHost not found.");
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     std::vector<int> fillers;
