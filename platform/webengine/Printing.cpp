@@ -11,6 +11,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <utility>
+
 namespace printing {
 
 void Print(QWebEngineView& view, Dialogs& dialogs, std::function<void()> done) {
@@ -31,7 +33,7 @@ void Print(QWebEngineView& view, Dialogs& dialogs, std::function<void()> done) {
         auto connection = std::make_shared<QMetaObject::Connection>();
         *connection =
             QObject::connect(page, &QWebEnginePage::pdfPrintingFinished, page,
-                             [&dialogs, connection, done](const QString& file, bool ok) {
+                             [&dialogs, connection, done = std::move(done)](const QString& file, bool ok) {
                                  QObject::disconnect(*connection);
                                  done();
                                  if (!ok) {
@@ -49,7 +51,7 @@ void Print(QWebEngineView& view, Dialogs& dialogs, std::function<void()> done) {
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(&view, &QWebEngineView::printFinished, &view,
-                                   [&dialogs, printer, connection, done](bool ok) {
+                                   [&dialogs, printer, connection, done = std::move(done)](bool ok) {
                                        QObject::disconnect(*connection);
                                        done();
                                        delete printer;
