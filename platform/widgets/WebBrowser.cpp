@@ -3,6 +3,7 @@
 #include "platform/basics/Addresses.h"
 
 #include <QResizeEvent>
+#include <ranges>
 #include <stdexcept>
 #include <vector>
 
@@ -68,9 +69,9 @@ void WebBrowser::resizeEvent(QResizeEvent* event) {
 }
 
 QUrl WebBrowser::EncodeAddress(const QString& address) {
-    for (auto it = DecidingNow().rbegin(); it != DecidingNow().rend(); ++it) {
-        if (it->text == address) {
-            return it->url;
+    for (const Deciding& deciding : std::views::reverse(DecidingNow())) {
+        if (deciding.text == address) {
+            return deciding.url;
         }
     }
     return addresses::Encode(address);
