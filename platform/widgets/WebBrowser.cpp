@@ -3,7 +3,6 @@
 #include "platform/basics/Addresses.h"
 
 #include <QResizeEvent>
-#include <ranges>
 #include <stdexcept>
 #include <vector>
 
@@ -69,9 +68,9 @@ void WebBrowser::resizeEvent(QResizeEvent* event) {
 }
 
 QUrl WebBrowser::EncodeAddress(const QString& address) {
-    for (const Deciding& deciding : std::views::reverse(DecidingNow())) {
-        if (deciding.text == address) {
-            return deciding.url;
+    for (auto it = DecidingNow().rbegin(); it != DecidingNow().rend(); ++it) {
+        if (it->text == address) {
+            return it->url;
         }
     }
     return addresses::Encode(address);
