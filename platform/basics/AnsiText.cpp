@@ -8,8 +8,8 @@ namespace {
 
 // iconv_open's failure value, as its manual gives it.
 iconv_t FailedOpen() {
-    return reinterpret_cast<iconv_t>(
-        -1); // NOLINT(performance-no-int-to-ptr): a marker value, never dereferenced
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): a marker value, never dereferenced
+    return reinterpret_cast<iconv_t>(-1);
 }
 
 // One iconv conversion of a whole buffer; on a sequence the target cannot hold (or the source does not
