@@ -25,7 +25,7 @@ Installation Installation::Read(const QString& folder, const QString& sourcesFil
         ansi::ToWide(IniFile(QFile::encodeName(folder + QStringLiteral("/Config.INI")).toStdString())
                          .ReadString("OLEDB5", "wz", {}));
     QFile sources(sourcesFile);
-    if (sources.size() < 64 * 1024 && sources.open(QIODevice::ReadOnly)) {
+    if (sources.size() < qint64{64} * 1024 && sources.open(QIODevice::ReadOnly)) {
         installation.repositoryUri = FirstUri(QString::fromUtf8(sources.readAll()));
     }
     return installation;

@@ -151,7 +151,7 @@ void UpgradeRun::Update(const QString& packageId) {
     service_.UpdatePackages({packageId}, std::move(events));
 }
 
-void UpgradeRun::Fail(Failure failure) {
+void UpgradeRun::Fail(const Failure& failure) {
     running_ = false;
     silenceTimer_.stop();
     qCWarning(lcUpgrader, "upgrade failed: %s: %s", KindName(failure.kind), qUtf8Printable(failure.details));

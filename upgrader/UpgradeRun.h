@@ -45,7 +45,7 @@ private:
     void Refresh();
     void FindUpdate();
     void Update(const QString& packageId);
-    void Fail(Failure failure);
+    void Fail(const Failure& failure);
 
     PackageService& service_;
     const QString packageName_;

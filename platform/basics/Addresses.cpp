@@ -44,7 +44,7 @@ std::optional<std::pair<QString, qsizetype>> Utf8At(const QByteArray& text, qsiz
     }
     const int length = *lead >= 0xF0 ? 4 : *lead >= 0xE0 ? 3 : 2;
     QByteArray bytes(1, static_cast<char>(*lead));
-    for (int k = 1; k < length; ++k) {
+    for (qsizetype k = 1; k < length; ++k) {
         const auto next = EscapeAt(text, at + 3 * k);
         if (!next || (*next & 0xC0) != 0x80) {
             return std::nullopt;

@@ -6,6 +6,12 @@
 
 namespace {
 
+// iconv_open's failure value, as its manual gives it.
+iconv_t FailedOpen() {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): a marker value, never dereferenced
+    return reinterpret_cast<iconv_t>(-1);
+}
+
 // One iconv conversion of a whole buffer; on a sequence the target cannot hold (or the source does not
 // contain validly) it writes '?' and skips `skipOnError(input)` source bytes, so the conversion never stops
 // early.
@@ -15,14 +21,14 @@ class Descriptor {
 public:
     Descriptor(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Descriptor() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1)) {
+        if (cd_ != FailedOpen()) {
             iconv_close(cd_);
         }
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     iconv_t Get() const {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+        if (cd_ == FailedOpen()) {
             throw std::runtime_error("iconv cannot convert between GBK and UTF-8");
         }
         iconv(cd_, nullptr, nullptr, nullptr, nullptr); // a fresh start

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr size_t kMaxLineLength = 64 * 1024;
+constexpr size_t kMaxLineLength = size_t{64} * 1024;
 constexpr size_t kMaxHeaderCount = 1000;
 
 [[noreturn]] void Malformed(const std::string& what) {
@@ -108,7 +108,7 @@ void HttpResponseReader::ReadExactly(std::string& out, std::uint64_t count, std:
     CheckBodySize(out.size() + count);
     // Progress is told per block of at most kBlockSize bytes.
     while (count > 0) {
-        const size_t block = static_cast<size_t>(std::min<std::uint64_t>(count, kBlockSize));
+        const auto block = static_cast<size_t>(std::min<std::uint64_t>(count, kBlockSize));
         if (TakeBlock(out, block) < block) {
             Malformed("Connection Closed Gracefully.");
         }

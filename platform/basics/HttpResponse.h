@@ -34,7 +34,7 @@ public:
 
     static constexpr size_t kBlockSize = 32768;
     // The status line and headers together; no real server comes near it.
-    static constexpr size_t kMaxHeadSize = 64 * 1024;
+    static constexpr size_t kMaxHeadSize = size_t{64} * 1024;
 
     // `maxBody`: a longer body is a failure, found as soon as it is announced or exceeded.
     HttpResponseReader(Source source, Progress progress, std::uint64_t maxBody = UINT64_MAX)

@@ -12,7 +12,7 @@ class IniFile {
 public:
     static constexpr size_t kMaxValueBytes = 2047;
     // A larger file is treated as unreadable (with a logged warning).
-    static constexpr size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr size_t kMaxFileBytes = size_t{1024} * 1024;
 
     explicit IniFile(std::string path) : path_(std::move(path)) {}
 

@@ -37,7 +37,7 @@ public:
     std::chrono::milliseconds readTimeout{std::chrono::seconds(30)};
     // A server that drips a byte now and then stays within readTimeout; the whole answer has this long.
     std::chrono::milliseconds answerTimeout{std::chrono::seconds(60)};
-    std::uint64_t maxBody = 64 * 1024;
+    std::uint64_t maxBody = std::uint64_t{64} * 1024;
 
 private:
     struct Target {

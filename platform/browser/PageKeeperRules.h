@@ -29,7 +29,7 @@ bool ShowsPage(int netError);
 // An address longer than this is shown cut; one longer than kLongestLinkedAddress gets no retry link (the
 // page would not fit the engine's bound on a local page), only the quiet retries.
 constexpr qsizetype kLongestShownAddress = 300;
-constexpr qsizetype kLongestLinkedAddress = 64 * 1024;
+constexpr qsizetype kLongestLinkedAddress = qsizetype{64} * 1024;
 
 // What failed in a few characters, for a pane too small for the whole reason.
 QString BriefReason(Kind kind);

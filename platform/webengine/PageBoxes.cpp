@@ -45,8 +45,8 @@ std::optional<QString> PageBoxes::Prompt(QWidget* owner, const QString& text, co
         return std::nullopt;
     }
     return Script([&](bool* stop) {
-        return dialogs_.Prompt(owner, page_boxes::Readable(text), value.left(page_boxes::kMaxColumns * 8),
-                               stop);
+        return dialogs_.Prompt(owner, page_boxes::Readable(text),
+                               value.left(qsizetype{page_boxes::kMaxColumns} * 8), stop);
     });
 }
 

@@ -84,7 +84,7 @@ void Print(QWebEngineView& view, Dialogs& dialogs, std::function<void()> done) {
         auto connection = std::make_shared<QMetaObject::Connection>();
         *connection =
             QObject::connect(page, &QWebEnginePage::pdfPrintingFinished, page,
-                             [&dialogs, connection, done](const QString& file, bool ok) {
+                             [&dialogs, connection, done = std::move(done)](const QString& file, bool ok) {
                                  QObject::disconnect(*connection);
                                  done();
                                  if (!ok) {

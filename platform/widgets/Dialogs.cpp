@@ -181,7 +181,7 @@ void ScrollLongText(QMessageBox& box, const QString& text) {
 int RunPageBox(Box& box, const QWidget* owner, bool* stop) {
     ModalToOwner(box, owner);
     QCheckBox* offer = nullptr;
-    if (stop) {
+    if (stop != nullptr) {
         offer = new QCheckBox(kStopText);
         box.setCheckBox(offer);
         // Tab goes from the buttons to the offer first, then into a long text.
@@ -190,7 +190,7 @@ int RunPageBox(Box& box, const QWidget* owner, bool* stop) {
         }
     }
     const int answer = box.exec();
-    if (stop) {
+    if (stop != nullptr) {
         *stop = offer->isChecked();
     }
     return answer;
@@ -232,7 +232,7 @@ std::optional<QString> QtDialogs::Prompt(QWidget* owner, const QString& text, co
     dialog.setTextValue(value);
     ModalToOwner(dialog, owner);
     QCheckBox* offer = nullptr;
-    if (stop) {
+    if (stop != nullptr) {
         offer = new QCheckBox(kStopText, &dialog);
         // Beneath the text field, above the buttons.
         if (auto* layout = qobject_cast<QBoxLayout*>(dialog.layout())) {
@@ -242,7 +242,7 @@ std::optional<QString> QtDialogs::Prompt(QWidget* owner, const QString& text, co
         }
     }
     const bool ok = dialog.exec() == QDialog::Accepted;
-    if (stop) {
+    if (stop != nullptr) {
         *stop = offer->isChecked();
     }
     return ok ? std::optional<QString>(dialog.textValue()) : std::nullopt;

@@ -22,7 +22,7 @@ constexpr unsigned kLoopAnswerSeconds = 10;
 extern "C" void OnEndingSignal(int number) {
     const int saved = errno;
     ::alarm(kLoopAnswerSeconds);
-    const unsigned char byte = static_cast<unsigned char>(number);
+    const auto byte = static_cast<unsigned char>(number);
     // A full pipe already holds a wake-up: nothing is lost by dropping this one.
     [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
     errno = saved;

@@ -119,8 +119,9 @@ std::string PosixSystemCalls::FindExactly(const std::string& name, const std::st
         start = end + 1;
     }
     for (const auto& dir : dirs) {
-        if (!dir.empty() && runnable(dir + "/" + name)) {
-            return dir + "/" + name;
+        std::string path = std::string(dir).append("/").append(name);
+        if (!dir.empty() && runnable(path)) {
+            return path;
         }
     }
     return {};
@@ -220,7 +221,7 @@ QUrl PosixSystemCalls::OpenTarget(const AnsiString& target, const QString& curre
     }
     // The text comes from a file anyone may edit, and the desktop's opener would just as well run a local
     // program or open a network share: only what is meant to be read or written to passes.
-    const QUrl url = QUrl::fromUserInput(wide, currentDir);
+    QUrl url = QUrl::fromUserInput(wide, currentDir);
     if (!url.isValid()) {
         return {};
     }

@@ -28,7 +28,7 @@ TEST_F(Screens, InformationWindowsAreDrawnWithTheirPictures) {
         {app->about, "about.png"}, {app->jiameng, "jiameng.png"}, {app->dailishang, "dailishang.png"}};
     for (const auto& [window, file] : windows) {
         window->Show();
-        ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+        ASSERT_TRUE(WaitFor([shown = window] { return shown->isVisible(); }));
         QCoreApplication::processEvents();
         const QImage picture = window->grab().toImage();
         ASSERT_TRUE(picture.save(QStringLiteral(ZARNIK_SCREENSHOTS "/") + QLatin1String(file)));

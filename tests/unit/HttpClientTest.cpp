@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -21,7 +22,7 @@ std::string Response(const std::string& head, const std::string& body) {
 
 // Answers every request with the same bytes.
 WireServer::Handler Always(std::string bytes, After after = After::KeepOpen) {
-    return [bytes, after](int fd, const std::string&, int) {
+    return [bytes = std::move(bytes), after](int fd, const std::string&, int) {
         WireServer::Send(fd, bytes);
         return after;
     };
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A server that keeps sending `piece` every `pause` until the client goes away (or a bound is reached).
 WireServer::Handler Endless(std::string head, std::string piece, std::chrono::milliseconds pause) {
-    return [head, piece, pause](int fd, const std::string&, int) {
+    return [head = std::move(head), piece = std::move(piece), pause](int fd, const std::string&, int) {
         ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
         for (int i = 0; i < 200'000; ++i) {
             if (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) {
@@ -474,7 +475,7 @@ TEST(HttpClientWire, RefusedPortAndConnectTimeOut) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     socklen_t len = sizeof addr;
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len);
     const int freePort = ntohs(addr.sin_port);
@@ -486,13 +487,14 @@ TEST(HttpClientWire, RefusedPortAndConnectTimeOut) {
     // A listener whose backlog is full drops further handshakes, so connecting hangs until the limit.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     addr.sin_port = 0;
-    ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listener, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
     ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
     std::vector<int> fillers;
     for (int i = 0; i < 4; ++i) {
         const int f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        ::connect(f, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        // Non-blocking: the handshake is left pending on purpose, so "in progress" is the expected answer.
+        static_cast<void>(::connect(f, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
         fillers.push_back(f);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

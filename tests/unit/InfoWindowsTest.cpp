@@ -141,7 +141,7 @@ TEST_F(InfoWindows, PartnerWindowsShowTheirLinesWholeAndCloseWithTheButton) {
         const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         int above = 0;
         for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5"}) {
-            QLabel* line = Child<QLabel>(window, name);
+            auto* line = Child<QLabel>(window, name);
             EXPECT_FALSE(line->text().isEmpty()) << which << " " << name;
             EXPECT_NE(line->text(), QString::fromLatin1(name)) << which;
             const QPoint onPanel = line->mapTo(panel, QPoint(0, 0));

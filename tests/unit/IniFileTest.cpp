@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 class IniFileOnDisk : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir.path().toStdString() + "/" + name;
+        std::string path = dir.path().toStdString() + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }

@@ -101,7 +101,7 @@ TEST(JetHeader, DecodesThePasswordsAccessStored) {
 class JetFiles : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const std::string path = dir.path().toStdString() + "/" + name;
+        std::string path = dir.path().toStdString() + "/" + name;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;

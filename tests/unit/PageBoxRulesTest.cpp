@@ -42,7 +42,7 @@ TEST(PageBoxText, AnAlertKeepsItsWholeTextUpToABoundAndScrollsPastWhatALabelShow
     EXPECT_EQ(Kept(list), list);
     EXPECT_TRUE(NeedsScrolling(list));
     // One long line wraps in the label while it fits the lines.
-    EXPECT_FALSE(NeedsScrolling(QString(kMaxColumns * kMaxLines, QLatin1Char('x'))));
+    EXPECT_FALSE(NeedsScrolling(QString(qsizetype{kMaxColumns} * kMaxLines, QLatin1Char('x'))));
     EXPECT_TRUE(NeedsScrolling(QString(kMaxColumns * kMaxLines + 1, QLatin1Char('x'))));
     EXPECT_FALSE(NeedsScrolling(QStringList(kMaxLines, QStringLiteral("行")).join(QLatin1Char('\n'))));
     EXPECT_TRUE(NeedsScrolling(QStringList(kMaxLines + 1, QString()).join(QLatin1Char('\n'))));

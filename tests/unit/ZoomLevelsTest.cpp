@@ -89,7 +89,7 @@ TEST(ZoomLevels, KeepsTheMostRecentChoicesWithinItsBounds) {
 
     // A file far beyond what the program writes is read up to its bound, quickly, and nothing more.
     QByteArray huge;
-    while (huge.size() < 4 * zoom::Levels::kMaxFileBytes) {
+    while (huge.size() < qsizetype{4} * zoom::Levels::kMaxFileBytes) {
         huge += "110\tTForm10.WebBrowser7\tsite" + QByteArray::number(huge.size()) + ".example\n";
     }
     const zoom::Levels read = zoom::Levels::Parse(huge);
