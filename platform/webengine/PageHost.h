@@ -13,6 +13,9 @@ class QWebEnginePage;
 // program's own. The parts never reach the page's gate, boxes or owner through it.
 class PageHost {
 public:
+    PageHost(const PageHost&) = delete;
+    PageHost& operator=(const PageHost&) = delete;
+
     virtual QWebEnginePage& Page() = 0;
     // Runs script in the page; a callback still pending when the page goes away is never called.
     virtual void RunScript(const QString& script, quint32 world,
@@ -25,6 +28,4 @@ public:
 protected:
     PageHost() = default;
     ~PageHost() = default;
-    PageHost(const PageHost&) = delete;
-    PageHost& operator=(const PageHost&) = delete;
 };
