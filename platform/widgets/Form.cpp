@@ -237,7 +237,34 @@ void Form::BringToFront() {
     activateWindow();
 }
 
+namespace {
+
+// Qt asks every new widget to polish itself (style sheet, fonts, rich-text layout) as soon as the event loop
+// runs; for the windows made at start that is the loop the main window's version check waits in, before the
+// main window is on the screen. A window not yet shown lets that wait: showing polishes it whole.
+class PolishAtFirstShow final : public QObject {
+public:
+    explicit PolishAtFirstShow(const Form& form) : QObject(const_cast<Form*>(&form)), form_(form) {}
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        return event->type() == QEvent::PolishRequest && !form_.isVisible();
+    }
+
+private:
+    const Form& form_;
+};
+
+} // namespace
+
 bool Form::event(QEvent* event) {
+    if (event->type() == QEvent::PolishRequest && !placed_) {
+        // The window's parts were all made by now: their requests, posted after this one, wait as well.
+        auto* later = new PolishAtFirstShow(*this);
+        for (QWidget* part : findChildren<QWidget*>()) {
+            part->installEventFilter(later);
+        }
+        return true;
+    }
     const bool handled = QMainWindow::event(event);
     switch (event->type()) {
     case QEvent::Move:
