@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <sys/stat.h>
@@ -94,12 +95,18 @@ AnsiString IniFile::ReadString(const std::string& section, const std::string& ke
     if (!in) {
         return fallback;
     }
-    std::string raw(kMaxFileBytes + 1, '\0');
-    in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
+    // Read in pieces rather than into a buffer of the bound: the files are a few hundred bytes, and the
+    // configuration is looked up several times on the way to the first window.
+    std::string raw;
+    raw.reserve(static_cast<size_t>(st.st_size));
+    std::array<char, 16384> piece{};
+    while (in && raw.size() <= kMaxFileBytes) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        raw.append(piece.data(), static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) {
         return fallback;
     }
-    raw.resize(static_cast<size_t>(in.gcount()));
     if (raw.size() > kMaxFileBytes) {
         qCWarning(lcIni, "%s is larger than %zu bytes and is not read", path_.c_str(), kMaxFileBytes);
         return fallback;
