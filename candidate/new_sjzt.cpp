@@ -3,9 +3,10 @@
 #include "candidate/ui_new_sjzt.h"
 
 Tsjzt::Tsjzt(Services& services) : Form(services), ui_(std::make_unique<Ui::Tsjzt>()) {
+    // The frame first: a change of the window's kind restyles every part it already holds.
+    SetStayOnTop();
     ui_->setupUi(this);
     SetDesignSize({727, 592}, false);
-    SetStayOnTop();
     SetPosition(Position::MainFormCentre);
 }
 

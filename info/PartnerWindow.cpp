@@ -7,9 +7,10 @@
 
 PartnerWindow::PartnerWindow(Services& services, const Texts& texts)
     : Form(services), ui_(std::make_unique<Ui::PartnerWindow>()) {
-    ui_->setupUi(this);
+    // The frame first: a change of the window's kind restyles every part it already holds.
     SetSystemMenuOnly();
     SetStayOnTop();
+    ui_->setupUi(this);
     SetPosition(Position::MainFormCentre);
     setWindowTitle(texts.caption);
     SetDesignSize(texts.designSize, true);

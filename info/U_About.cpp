@@ -15,9 +15,10 @@
 
 TAbout::TAbout(Services& services, Windows& windows)
     : Form(services), ui_(std::make_unique<Ui::TAbout>()), windows_(windows) {
-    ui_->setupUi(this);
+    // The frame first: a change of the window's kind restyles every part it already holds.
     SetSystemMenuOnly();
     SetStayOnTop();
+    ui_->setupUi(this);
     SetPosition(Position::MainFormCentre);
     SetDesignSize({493, 321}, true);
     ui_->Label2->setText(maker::Name() + QStringLiteral("出品，专注司法考试训练。"));

@@ -12,9 +12,10 @@
 TForm7::TForm7(Services& services, Windows& windows)
     : Form(services), ui_(std::make_unique<Ui::TForm7>()), windows_(windows),
       IdHTTP1_(services.makeHttpClient()) {
-    ui_->setupUi(this);
+    // The frame first: a change of the window's kind restyles every part it already holds.
     SetSystemMenuOnly();
     SetStayOnTop();
+    ui_->setupUi(this);
     SetPosition(Position::MainFormCentre);
     SetDesignSize({570, 86}, true);
     ui_->Panel1->setBackgroundRole(QPalette::Light);
