@@ -32,6 +32,19 @@ class BusyPage(EnginePeer):
         # 等待 has the focus; 停止页面 stands before it.
         self.answer(question, ["shift+Tab", "space"])
 
+    def hold_then_close(self, box):
+        """Leaves `box` open longer than the watch waits for an answer, and than it waited before it knew about
+        such boxes, then closes it: no page is taken for hung meanwhile or afterwards, and none is ended."""
+        pages = sorted(renderers(self.program.pid))
+        time.sleep(20)
+        self.assertEqual(windows(QUESTION), [])
+        self.assertEqual(sorted(renderers(self.program.pid)), pages, "page processes were ended")
+        self.press_ok(str(box))
+        time.sleep(4)
+        self.assertEqual(windows(QUESTION), [])
+        self.assertEqual(sorted(renderers(self.program.pid)), pages, "page processes were ended")
+        self.assertIsNone(self.program.poll())
+
 
 class ContentPageWaitingOnASlowServer(BusyPage):
     def server_options(self):
@@ -127,19 +140,10 @@ class HeaderBoxLeftOpen(BusyPage):
         self.main_window()
         box = the_window("考试软件", 15)
         self.assertTrue(box, "the header page's box did not come")
-        pages = sorted(renderers(self.program.pid))
         loads = [self.requests("GET /tiku/" + page) for page in ("soft_up.asp", "soft_left.asp", "soft_MyUser.asp")]
-        # Longer than the watch waits for an answer, and than it waited before it knew about such boxes.
-        time.sleep(20)
-        self.assertEqual(windows(QUESTION), [])
-        self.assertEqual(sorted(renderers(self.program.pid)), pages, "page processes were ended")
-        self.press_ok(str(box))
-        time.sleep(4)
-        self.assertEqual(windows(QUESTION), [])
+        self.hold_then_close(box)
         self.assertEqual([self.requests("GET /tiku/" + page)
                           for page in ("soft_up.asp", "soft_left.asp", "soft_MyUser.asp")], loads)
-        self.assertEqual(sorted(renderers(self.program.pid)), pages, "page processes were ended")
-        self.assertIsNone(self.program.poll())
 
 
 class ExamNumberLeftOpen(BusyPage):
@@ -162,14 +166,7 @@ class ExamNumberLeftOpen(BusyPage):
             if box:
                 break
         self.assertTrue(box, "choosing an exam showed no number")
-        pages = sorted(renderers(self.program.pid))
-        time.sleep(20)
-        self.assertEqual(windows(QUESTION), [])
-        self.assertEqual(sorted(renderers(self.program.pid)), pages, "page processes were ended")
-        self.press_ok(str(box))
-        time.sleep(4)
-        self.assertEqual(windows(QUESTION), [])
-        self.assertIsNone(self.program.poll())
+        self.hold_then_close(box)
 
 
 if __name__ == "__main__":
