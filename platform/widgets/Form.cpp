@@ -244,14 +244,21 @@ namespace {
 // main window is on the screen. A window not yet shown lets that wait: showing polishes it whole.
 class PolishAtFirstShow final : public QObject {
 public:
-    explicit PolishAtFirstShow(const Form& form) : QObject(const_cast<Form*>(&form)), form_(form) {}
+    explicit PolishAtFirstShow(QWidget& window) : QObject(&window), window_(window) {}
 
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        return event->type() == QEvent::PolishRequest && !form_.isVisible();
+        if (event->type() != QEvent::PolishRequest) {
+            return false;
+        }
+        if (window_.isVisible()) {
+            deleteLater(); // shown, and so polished: nothing is left to hold back
+            return false;
+        }
+        return true;
     }
 
 private:
-    const Form& form_;
+    QWidget& window_;
 };
 
 } // namespace
