@@ -5,10 +5,16 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImage>
+#include <QLabel>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <future>
 #include <initializer_list>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSkin, "zarnik.skin")
 
@@ -69,6 +75,94 @@ private:
     }
 };
 
+// An icon whose drawings are decoded on a worker thread. The program starts the browser engine right after
+// the skin, and the engine's start keeps the main thread waiting for the engine's helper process; the icon is
+// first asked for when the first window is shown, and by then it is decoded. Like Qt's own icons, a size is
+// drawn from the smallest drawing at least as large, made smaller where it does not fit exactly.
+class DecodedAside final : public QIconEngine {
+public:
+    using Drawings = std::shared_future<QList<QImage>>;
+
+    explicit DecodedAside(Drawings drawings) : drawings_(std::move(drawings)) {}
+
+    static QIcon Decode(const QString& pattern, const QList<int>& sizes) {
+        return QIcon(new DecodedAside(std::async(std::launch::async, [pattern, sizes] {
+                                          QList<QImage> drawings;
+                                          for (const int size : sizes) {
+                                              QImage drawing(pattern.arg(size));
+                                              if (!drawing.isNull()) {
+                                                  drawings.append(drawing);
+                                              }
+                                          }
+                                          return drawings;
+                                      }).share()));
+    }
+
+    QIconEngine* clone() const override { return new DecodedAside(drawings_); }
+    QString key() const override { return QStringLiteral("DecodedAside"); }
+    bool isNull() override { return Pictures().isEmpty(); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const QPixmap& picture : Pictures()) {
+            sizes.append(picture.size());
+        }
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const QPixmap* drawing = Nearest(size);
+        return drawing ? drawing->size().scaled(drawing->size().boundedTo(size), Qt::KeepAspectRatio)
+                       : QSize();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QPixmap* drawing = Nearest(size);
+        if (!drawing) {
+            return {};
+        }
+        const QSize fits = actualSize(size, mode, state);
+        return fits == drawing->size()
+                   ? *drawing
+                   : drawing->scaled(fits, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * scale, mode, state));
+    }
+
+private:
+    // Pictures are made on the main thread only.
+    const QList<QPixmap>& Pictures() {
+        if (!made_) {
+            made_ = true;
+            for (const QImage& drawing : drawings_.get()) {
+                pictures_.append(QPixmap::fromImage(drawing));
+            }
+        }
+        return pictures_;
+    }
+
+    const QPixmap* Nearest(const QSize& size) {
+        const QPixmap* nearest = nullptr;
+        for (const QPixmap& picture : Pictures()) {
+            const bool fits = picture.width() >= size.width() && picture.height() >= size.height();
+            const bool nearestFits =
+                nearest && nearest->width() >= size.width() && nearest->height() >= size.height();
+            if (!nearest || (fits && (!nearestFits || picture.width() < nearest->width())) ||
+                (!fits && !nearestFits && picture.width() > nearest->width())) {
+                nearest = &picture;
+            }
+        }
+        return nearest;
+    }
+
+    Drawings drawings_;
+    QList<QPixmap> pictures_;
+    bool made_ = false;
+};
+
 } // namespace
 
 void UseSongFace() {
@@ -84,7 +178,7 @@ void Apply(QApplication& app) {
     UseSongFace();
     QApplication::setStyle(new SharpIcons(QApplication::style()->name()));
     QApplication::setWindowIcon(
-        SizedIcon(QStringLiteral(":/icons/zarnik-%1.png"), {16, 32, 48, 64, 128, 256}));
+        DecodedAside::Decode(QStringLiteral(":/icons/zarnik-%1.png"), {16, 32, 48, 64, 128, 256}));
     QFile sheet(QStringLiteral(":/skin.qss"));
     if (!sheet.open(QIODevice::ReadOnly)) {
         // The windows still work in the style's own colours; a build that lost its sheet must not pass
@@ -93,6 +187,36 @@ void Apply(QApplication& app) {
         return;
     }
     app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+namespace {
+
+class PictureWhenDrawn final : public QObject {
+public:
+    PictureWhenDrawn(QLabel& label, QString path) : QObject(&label), label_(label), path_(std::move(path)) {
+        label_.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            label_.removeEventFilter(this);
+            // Set before the label draws itself, so this first drawing already shows it.
+            label_.setPixmap(Picture(path_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QLabel& label_;
+    QString path_;
+};
+
+} // namespace
+
+void SetPictureWhenDrawn(QLabel& label, const QString& path) {
+    new PictureWhenDrawn(label, path);
 }
 
 QPixmap Picture(const QString& path) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QApplication;
+class QLabel;
 
 namespace skin {
 
@@ -16,5 +17,9 @@ void UseSongFace();
 // A picture of the program's resources, drawn at twice the size on a screen scaled above 100 % where there is
 // such a drawing.
 QPixmap Picture(const QString& path);
+
+// Gives `label` the picture of `path` (as Picture) the first time the label is drawn: a picture that stays
+// beneath other parts of its window is never decoded.
+void SetPictureWhenDrawn(QLabel& label, const QString& path);
 
 } // namespace skin

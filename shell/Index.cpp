@@ -69,10 +69,8 @@ TForm10::TForm10(Services& services, Windows& windows)
 TForm10::~TForm10() = default;
 
 void TForm10::FormCreate() {
-    // The background lies beneath the panes; it is decoded once the first showing is over, not before it.
-    QTimer::singleShot(0, this, [this] {
-        ui_->Image2->setPixmap(skin::Picture(QStringLiteral(":/pictures/background.jpg")));
-    });
+    // The background lies beneath the panes: decoded only if something ever uncovers it.
+    skin::SetPictureWhenDrawn(*ui_->Image2, QStringLiteral(":/pictures/background.jpg"));
     // The desktop rectangle is the primary screen's area the desktop's panels leave, wherever that screen
     // stands among others; the window covers exactly that, and never asks for more.
     const QRect desktop = services().sys.DesktopRect();

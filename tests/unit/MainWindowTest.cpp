@@ -345,4 +345,17 @@ TEST_F(MainWindow, CoveredControlsAreNamedButNotShowingAndTheKeyboardStartsInThe
     EXPECT_TRUE(content == form().focusWidget() || content->isAncestorOf(form().focusWidget()));
 }
 
+TEST_F(MainWindow, TheBackgroundIsDecodedOnlyOnceSomethingUncoversIt) {
+    form().Show();
+    const auto* background = Child<QLabel>(form(), "Image2");
+    (void)form().grab();
+    EXPECT_TRUE(background->pixmap().isNull()) << "decoded although the panes cover it";
+
+    Child<QWidget>(form(), "TiKu_Pan")->hide();
+    const QImage drawn = form().grab().toImage();
+    ASSERT_FALSE(background->pixmap().isNull());
+    const QPoint middle = background->mapTo(&form(), background->rect().center());
+    EXPECT_NE(drawn.pixelColor(middle), form().palette().color(QPalette::Window));
+}
+
 } // namespace

@@ -1,0 +1,63 @@
+#include "resources/Skin.h"
+#include "tests/support/CaseNames.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowIcon : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        skin::Apply(*qApp);
+        icon = QApplication::windowIcon();
+    }
+    static void TearDownTestSuite() { qApp->setStyleSheet(QString()); }
+
+    static QIcon icon;
+};
+QIcon WindowIcon::icon;
+
+TEST_F(WindowIcon, OffersEveryDrawing) {
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(),
+              QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+}
+
+struct SizeCase {
+    const char* name;
+    int asked;
+    int drawn; // the size given back
+};
+
+class WindowIconSizes : public WindowIcon, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(WindowIconSizes, DrawsEachSizeFromTheNearestDrawingAndNeverEnlargesOne) {
+    const SizeCase& row = GetParam();
+    const QPixmap picture = icon.pixmap(QSize(row.asked, row.asked), 1.0);
+    EXPECT_EQ(picture.size(), QSize(row.drawn, row.drawn));
+    EXPECT_EQ(icon.actualSize(QSize(row.asked, row.asked)), QSize(row.drawn, row.drawn));
+    // Not an empty picture: its middle is drawn.
+    EXPECT_GT(picture.toImage().pixelColor(row.drawn / 2, row.drawn / 2).alpha(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowIconSizes,
+                         ::testing::Values(SizeCase{"a drawing's own size", 48, 48},
+                                           SizeCase{"between two drawings", 24, 24},
+                                           SizeCase{"below the smallest", 8, 8},
+                                           SizeCase{"above the largest", 300, 256}),
+                         CaseName());
+
+TEST_F(WindowIcon, PaintsIntoTheRectangleItIsGiven) {
+    QImage canvas(40, 40, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    icon.paint(&painter, QRect(4, 4, 32, 32));
+    painter.end();
+    EXPECT_EQ(canvas.pixelColor(1, 1).alpha(), 0);
+    EXPECT_GT(canvas.pixelColor(20, 20).alpha(), 0);
+}
+
+} // namespace
