@@ -141,15 +141,17 @@ bool LoadingBubble::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-FocusFrame::FocusFrame(QWidget& view) : QObject(&view), view_(view) {
+FocusFrame::FocusFrame(QWidget& view) : QObject(&view), view_(view) {}
+
+void FocusFrame::MakeEdges() {
     for (QWidget*& edge : edges_) {
-        edge = new QWidget(&OverlayParent(view));
+        edge = new QWidget(&OverlayParent(view_));
         edge->setObjectName(QStringLiteral("FocusFrame"));
         edge->setAttribute(Qt::WA_TransparentForMouseEvents);
         edge->setFocusPolicy(Qt::NoFocus);
         edge->setAutoFillBackground(true);
         QPalette palette = edge->palette();
-        palette.setColor(QPalette::Window, view.palette().color(QPalette::Highlight));
+        palette.setColor(QPalette::Window, view_.palette().color(QPalette::Highlight));
         edge->setPalette(palette);
         edge->hide();
     }
@@ -160,6 +162,9 @@ void FocusFrame::Watch(QWidget& widget) {
 }
 
 void FocusFrame::Place() {
+    if (!edges_[0]) {
+        return;
+    }
     const QRect area = ViewArea(view_);
     const int x = area.x();
     const int y = area.y();
@@ -176,6 +181,9 @@ void FocusFrame::SetShown(bool shown) {
         return;
     }
     shown_ = shown;
+    if (shown && !edges_[0]) {
+        MakeEdges();
+    }
     Place();
     for (QWidget* edge : edges_) {
         edge->setVisible(shown);

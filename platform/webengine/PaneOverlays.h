@@ -60,7 +60,7 @@ private:
 };
 
 // A frame round the pane while it holds the focus that the keyboard brought (F6, Tab), so the user sees
-// where the focus went; a click or the focus leaving takes it away.
+// where the focus went; a click or the focus leaving takes it away. Its edges are made when it first shows.
 class FocusFrame final : public QObject {
 public:
     explicit FocusFrame(QWidget& view);
@@ -73,6 +73,7 @@ protected:
 
 private:
     void SetShown(bool shown);
+    void MakeEdges();
 
     QWidget& view_;
     std::array<QWidget*, 4> edges_{};

@@ -22,7 +22,7 @@
 
 PaneView::PaneView(EngineContext& engine, bool browserControls, QWidget* parent)
     : QWebEngineView(parent), engine_(engine), browserControls_(browserControls),
-      zoomIndicator_(new ZoomIndicator(*this)), focusFrame_(new FocusFrame(*this)) {
+      focusFrame_(new FocusFrame(*this)) {
     if (browserControls_) {
         AddShortcuts();
     }
@@ -134,6 +134,9 @@ void PaneView::ChooseZoom(int percent) {
     if (!site_.isEmpty()) {
         engine_.Zoom().Set(PaneName(), site_, percent);
     }
+    if (!zoomIndicator_) {
+        zoomIndicator_ = new ZoomIndicator(*this);
+    }
     zoomIndicator_->Show(percent);
 }
 
@@ -195,7 +198,9 @@ void PaneView::resizeEvent(QResizeEvent* event) {
 
 void PaneView::PlaceOverlays() {
     PlaceFindBar();
-    zoomIndicator_->Place();
+    if (zoomIndicator_) {
+        zoomIndicator_->Place();
+    }
     focusFrame_->Place();
     if (loadingBubble_) {
         loadingBubble_->Place();

@@ -61,7 +61,7 @@ private:
     EngineContext& engine_;
     bool browserControls_;
     FindBar* findBar_ = nullptr;
-    ZoomIndicator* zoomIndicator_;
+    ZoomIndicator* zoomIndicator_ = nullptr;
     LoadingBubble* loadingBubble_ = nullptr;
     FocusFrame* focusFrame_;
     QString site_;

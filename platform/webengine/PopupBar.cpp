@@ -14,15 +14,26 @@
 #include <algorithm>
 
 PopupBar::PopupBar(QWidget& view, EnginePage& page, EngineContext& engine)
-    : QFrame(&OverlayParent(view)), view_(view), engine_(engine), text_(new QLabel(this)),
-      open_(new QPushButton(QStringLiteral("打开弹出窗口"), this)) {
+    : QFrame(&OverlayParent(view)), view_(view), engine_(engine) {
     setObjectName(QStringLiteral("PopupBar"));
     setAccessibleName(QStringLiteral("已阻止弹出窗口"));
+    connect(&page, &EnginePage::PopupBlocked, this, &PopupBar::Blocked);
+    connect(&page, &QWebEnginePage::loadStarted, this, [this] {
+        count_ = 0;
+        hide();
+    });
+    view_.installEventFilter(this);
+    hide();
+}
+
+void PopupBar::MakeParts() {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(0xff, 0xf8, 0xd6));
     setPalette(colours);
+    text_ = new QLabel(this);
+    open_ = new QPushButton(QStringLiteral("打开弹出窗口"), this);
     auto* close = new QToolButton(this);
     close->setText(QStringLiteral("×"));
     close->setAccessibleName(QStringLiteral("关闭"));
@@ -34,17 +45,10 @@ PopupBar::PopupBar(QWidget& view, EnginePage& page, EngineContext& engine)
     layout->addWidget(close);
     connect(open_, &QPushButton::clicked, this, &PopupBar::OpenLast);
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
-    connect(&page, &EnginePage::PopupBlocked, this, &PopupBar::Blocked);
-    connect(&page, &QWebEnginePage::loadStarted, this, [this] {
-        count_ = 0;
-        hide();
-    });
-    view_.installEventFilter(this);
-    hide();
 }
 
 bool PopupBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    if (text_ && watched == &view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         Place();
     }
     return QFrame::eventFilter(watched, event);
@@ -60,6 +64,9 @@ void PopupBar::Blocked(const QUrl& url) {
         return;
     }
     last_ = url;
+    if (!text_) {
+        MakeParts();
+    }
     // A page that keeps asking is counted up to a point: past it the number says nothing more.
     count_ = std::min(count_ + 1, 9999);
     text_->setText(count_ == 1 ? QStringLiteral("此网页想打开一个弹出窗口，已被阻止。")
