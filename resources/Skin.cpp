@@ -79,6 +79,10 @@ private:
 // the skin, and the engine's start keeps the main thread waiting for the engine's helper process; the icon is
 // first asked for when the first window is shown, and by then it is decoded. Like Qt's own icons, a size is
 // drawn from the smallest drawing at least as large, made smaller where it does not fit exactly.
+//
+// It offers the sizes a title bar and a task list take, which the window manager receives with every window
+// shown: each size offered is converted and sent to the display server then. Docks and switchers that show
+// larger icons take the desktop entry's icon, which the package installs at every size.
 class DecodedAside final : public QIconEngine {
 public:
     using Drawings = std::shared_future<QList<QImage>>;
@@ -103,9 +107,12 @@ public:
     bool isNull() override { return Pictures().isEmpty(); }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        constexpr int kLargestOffered = 64;
         QList<QSize> sizes;
         for (const QPixmap& picture : Pictures()) {
-            sizes.append(picture.size());
+            if (picture.width() <= kLargestOffered) {
+                sizes.append(picture.size());
+            }
         }
         return sizes;
     }

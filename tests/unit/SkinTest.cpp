@@ -20,10 +20,12 @@ protected:
 };
 QIcon WindowIcon::icon;
 
-TEST_F(WindowIcon, OffersEveryDrawing) {
+TEST_F(WindowIcon, OffersTheSizesOfATitleBarAndATaskListAndDrawsLargerOnesToo) {
     EXPECT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.availableSizes(),
-              QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+    // The sizes offered at 200 %, drawn from the larger drawings.
+    EXPECT_EQ(icon.pixmap(QSize(64, 64), 2.0).size(), QSize(128, 128));
+    EXPECT_EQ(icon.pixmap(QSize(256, 256), 1.0).size(), QSize(256, 256));
 }
 
 struct SizeCase {
