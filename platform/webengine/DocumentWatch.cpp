@@ -11,12 +11,23 @@
 DocumentWatch::DocumentWatch(PageHost& page) : QObject(&page.Page()), page_(page) {
     // A navigation that commits while another load is still reported may never get a finished signal of
     // its own.
-    connect(&page_.Page(), &QWebEnginePage::urlChanged, this, &DocumentWatch::Check);
+    connect(&page_.Page(), &QWebEnginePage::urlChanged, this, &DocumentWatch::CheckSoon);
 }
 
 void DocumentWatch::Check() {
     ++check_;
     CheckAgain(check_, kChecks);
+}
+
+void DocumentWatch::CheckSoon() {
+    // Asked at once, the page process would set up the program's script world for a document that is about
+    // to go (a new pane's empty one, at start), while the new one is still on its way.
+    const int check = ++check_;
+    QTimer::singleShot(kCheckMs, this, [this, check] {
+        if (check == check_) {
+            CheckAgain(check, kChecks);
+        }
+    });
 }
 
 void DocumentWatch::CheckAgain(int check, int triesLeft) {

@@ -16,6 +16,8 @@ public:
 
     // Asks the current document; one still loading is asked again every so often, for up to two minutes.
     void Check();
+    // The same a moment later, unless another check comes first.
+    void CheckSoon();
 
 Q_SIGNALS:
     // `characterSet`: the document's encoding, as the engine names it.
