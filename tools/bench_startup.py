@@ -214,6 +214,12 @@ def main():
             if who in med and base in med:
                 print("ratio %s/%s: time %.2f x, memory %.2f x" % (who, base, med[who][0] / med[base][0],
                                                                  med[who][1] / med[base][1]))
+                # Subjects alternate, so each run's pair met the same moment of the machine: the spread of
+                # these says how far one median of the ratio can be trusted.
+                paired = [mine[0] / theirs[0] for mine, theirs in zip(results[who], results[base])]
+                if len(paired) >= 4:
+                    low, middle, high = statistics.quantiles(paired, n=4)
+                    print("  run by run: time %.2f x (quartiles %.2f-%.2f)" % (middle, low, high))
         if args.idle:
             home = tempfile.mkdtemp(prefix="home-", dir=work)
             env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
