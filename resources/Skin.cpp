@@ -90,16 +90,18 @@ public:
     explicit DecodedAside(Drawings drawings) : drawings_(std::move(drawings)) {}
 
     static QIcon Decode(const QString& pattern, const QList<int>& sizes) {
-        return QIcon(new DecodedAside(std::async(std::launch::async, [pattern, sizes] {
-                                          QList<QImage> drawings;
-                                          for (const int size : sizes) {
-                                              QImage drawing(pattern.arg(size));
-                                              if (!drawing.isNull()) {
-                                                  drawings.append(drawing);
-                                              }
-                                          }
-                                          return drawings;
-                                      }).share()));
+        // Where no thread can be started, the drawings are decoded when the icon is first asked for.
+        return QIcon(
+            new DecodedAside(std::async(std::launch::async | std::launch::deferred, [pattern, sizes] {
+                                 QList<QImage> drawings;
+                                 for (const int size : sizes) {
+                                     QImage drawing(pattern.arg(size));
+                                     if (!drawing.isNull()) {
+                                         drawings.append(drawing);
+                                     }
+                                 }
+                                 return drawings;
+                             }).share()));
     }
 
     QIconEngine* clone() const override { return new DecodedAside(drawings_); }
