@@ -153,18 +153,20 @@ private:
         return pictures_;
     }
 
+    // The smallest drawing at least as large as `size`, else the largest.
     const QPixmap* Nearest(const QSize& size) {
         const QPixmap* nearest = nullptr;
+        const QPixmap* largest = nullptr;
         for (const QPixmap& picture : Pictures()) {
+            if (!largest || picture.width() > largest->width()) {
+                largest = &picture;
+            }
             const bool fits = picture.width() >= size.width() && picture.height() >= size.height();
-            const bool nearestFits =
-                nearest && nearest->width() >= size.width() && nearest->height() >= size.height();
-            if (!nearest || (fits && (!nearestFits || picture.width() < nearest->width())) ||
-                (!fits && !nearestFits && picture.width() > nearest->width())) {
+            if (fits && (!nearest || picture.width() < nearest->width())) {
                 nearest = &picture;
             }
         }
-        return nearest;
+        return nearest ? nearest : largest;
     }
 
     Drawings drawings_;

@@ -32,6 +32,7 @@ struct SizeCase {
     const char* name;
     int asked;
     int drawn; // the size given back
+    int from;  // the drawing it is made from
 };
 
 class WindowIconSizes : public WindowIcon, public ::testing::WithParamInterface<SizeCase> {};
@@ -41,15 +42,18 @@ TEST_P(WindowIconSizes, DrawsEachSizeFromTheNearestDrawingAndNeverEnlargesOne) {
     const QPixmap picture = icon.pixmap(QSize(row.asked, row.asked), 1.0);
     EXPECT_EQ(picture.size(), QSize(row.drawn, row.drawn));
     EXPECT_EQ(icon.actualSize(QSize(row.asked, row.asked)), QSize(row.drawn, row.drawn));
-    // Not an empty picture: its middle is drawn.
-    EXPECT_GT(picture.toImage().pixelColor(row.drawn / 2, row.drawn / 2).alpha(), 0);
+    const QImage drawing = QImage(QStringLiteral(":/icons/zarnik-%1.png").arg(row.from))
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                               .scaled(row.drawn, row.drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawing)
+        << "not from the " << row.from;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowIconSizes,
-                         ::testing::Values(SizeCase{"a drawing's own size", 48, 48},
-                                           SizeCase{"between two drawings", 24, 24},
-                                           SizeCase{"below the smallest", 8, 8},
-                                           SizeCase{"above the largest", 300, 256}),
+                         ::testing::Values(SizeCase{"a drawing's own size", 48, 48, 48},
+                                           SizeCase{"between two drawings", 24, 24, 32},
+                                           SizeCase{"below the smallest", 8, 8, 16},
+                                           SizeCase{"above the largest", 300, 256, 256}),
                          CaseName());
 
 TEST_F(WindowIcon, PaintsIntoTheRectangleItIsGiven) {
